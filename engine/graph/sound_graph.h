@@ -1,0 +1,115 @@
+// The sound graph: a plain value holding nodes with named parameters, the
+// audio and control connections between them, and the seed it came from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tonalith {
+
+enum class NoiseType : std::uint8_t { White, Pink, Brown };
+enum class FilterType : std::uint8_t { LowPass, HighPass };
+// Not the order of the oscillator waveforms.
+enum class LfoShape : std::uint8_t { Sine, Triangle, Square, Saw };
+
+struct OscillatorType {
+  enum class Wave : std::uint8_t { Sine, Square, Saw, Triangle, Pulse };
+  Wave wave = Wave::Sine;
+  float width = 0.0f;  // pulse width, meaningful only for Pulse
+
+  static OscillatorType pulse(float w) { return {Wave::Pulse, w}; }
+  friend bool operator==(const OscillatorType& a, const OscillatorType& b) {
+    return a.wave == b.wave && (a.wave != Wave::Pulse || a.width == b.width);
+  }
+};
+
+// A node kind with the payload of the kinds that carry one.
+struct NodeKind {
+  enum class Tag : std::uint8_t {
+    Oscillator, Noise, Envelope, Filter, Distortion, Delay, Reverb,
+    Limiter, Mixer, Lfo, Drift, FmVoice, WaveFolder,
+  };
+  Tag tag = Tag::Envelope;
+  OscillatorType oscillator{};
+  NoiseType noise = NoiseType::White;
+  FilterType filter = FilterType::LowPass;
+  LfoShape lfo = LfoShape::Sine;
+
+  static NodeKind unit(Tag t) { NodeKind k; k.tag = t; return k; }
+  static NodeKind make_oscillator(OscillatorType o) { NodeKind k; k.tag = Tag::Oscillator; k.oscillator = o; return k; }
+  static NodeKind make_noise(NoiseType n) { NodeKind k; k.tag = Tag::Noise; k.noise = n; return k; }
+  static NodeKind make_filter(FilterType f) { NodeKind k; k.tag = Tag::Filter; k.filter = f; return k; }
+  static NodeKind make_lfo(LfoShape s) { NodeKind k; k.tag = Tag::Lfo; k.lfo = s; return k; }
+
+  friend bool operator==(const NodeKind& a, const NodeKind& b);
+};
+
+// Named parameter values. Iteration follows first insertion, so that written
+// documents and mutation are reproducible; setting a name again replaces the
+// value in place.
+class ParamMap {
+ public:
+  using Entry = std::pair<std::string, float>;
+  using const_iterator = std::vector<Entry>::const_iterator;
+  using iterator = std::vector<Entry>::iterator;
+
+  void set(std::string_view name, float value);
+  const float* find(std::string_view name) const;
+  float* find(std::string_view name);
+  bool contains(std::string_view name) const { return find(name) != nullptr; }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  void clear() { entries_.clear(); }
+
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+
+  // Map semantics: equal when the same names carry the same values.
+  friend bool operator==(const ParamMap& a, const ParamMap& b);
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+struct GraphNode {
+  std::uint32_t id = 0;
+  NodeKind kind{};
+  ParamMap params{};
+
+  friend bool operator==(const GraphNode&, const GraphNode&) = default;
+};
+
+enum class ConnectionKind : std::uint8_t { Audio, Control };
+
+struct Connection {
+  std::uint32_t from_node = 0;
+  std::string from_port;
+  std::uint32_t to_node = 0;
+  std::string to_port;
+  ConnectionKind kind = ConnectionKind::Audio;
+
+  friend bool operator==(const Connection&, const Connection&) = default;
+};
+
+struct SoundGraph {
+  std::vector<GraphNode> nodes;
+  std::vector<Connection> connections;
+  std::uint64_t seed = 0;
+
+  // Appends a connection; checks neither indices nor port names.
+  void connect(std::uint32_t from_node, std::string_view from_port, std::uint32_t to_node,
+               std::string_view to_port, ConnectionKind kind);
+
+  // Kahn's sort over all connections whose endpoints exist; nodes on or
+  // behind a cycle follow in ascending index order. One entry per node.
+  std::vector<std::uint32_t> execution_order() const;
+
+  friend bool operator==(const SoundGraph&, const SoundGraph&) = default;
+};
+
+}  // namespace tonalith
