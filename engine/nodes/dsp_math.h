@@ -1,0 +1,27 @@
+// Single-precision helpers shared by the nodes.
+#pragma once
+
+#include <cmath>
+
+namespace tonalith::dsp {
+
+inline constexpr float kTwoPi = 6.2831855f;
+inline constexpr float kPi = 3.1415927f;
+
+// Below lo gives lo, above hi gives hi; anything else, NaN included, passes.
+constexpr float clamp(float v, float lo, float hi) noexcept {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// A NaN argument yields the other one.
+inline float max(float v, float m) noexcept { return std::fmax(v, m); }
+inline float min(float v, float m) noexcept { return std::fmin(v, m); }
+
+// Advances a phase in cycles, wrapping once when it reaches 1.
+constexpr float advance_phase(float p, float increment) noexcept {
+  p += increment;
+  if (p >= 1.0f) p -= 1.0f;
+  return p;
+}
+
+}  // namespace tonalith::dsp

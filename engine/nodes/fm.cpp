@@ -1,0 +1,78 @@
+#include "engine/nodes/fm.h"
+
+#include <cmath>
+
+#include "engine/nodes/dsp_math.h"
+
+namespace tonalith {
+
+FmVoice::FmVoice(float sample_rate, float frequency)
+    : operators_{{{2.0f, 1.5f, 0.0f, 0.0f}, {3.01f, 0.8f, 0.1f, 0.0f}, {0.5f, 0.5f, 0.0f, 0.0f}}},
+      frequency_(frequency),
+      sample_rate_(sample_rate) {}
+
+void FmVoice::process(const float*, float* out, std::size_t n) noexcept {
+  const float increment = frequency_ / sample_rate_;
+  float p = phase_;
+  for (std::size_t i = 0; i < n; ++i) {
+    float m = 0.0f;
+    for (auto& op : operators_) {
+      const float a = op.feedback * op.last_output + (m + p * op.ratio);
+      const float output = op.depth * std::sin(dsp::kTwoPi * a);
+      op.last_output = output;
+      m = output;
+    }
+    out[i] = amplitude_ * std::sin(dsp::kTwoPi * (p + mod_depth_ * m));
+    p = dsp::advance_phase(p, increment);
+  }
+  phase_ = p;
+}
+
+void FmVoice::set_param(std::string_view name, float value) noexcept {
+  if (name == "frequency") {
+    frequency_ = value;
+  } else if (name == "amplitude") {
+    amplitude_ = value;
+  } else if (name == "mod_depth") {
+    mod_depth_ = value;
+  } else if (name == "feedback") {
+    for (auto& op : operators_) op.feedback = value;
+  } else if (name.size() == 9 && name.substr(0, 2) == "op" && name[3] == '_' &&
+             name[2] >= '1' && name[2] <= '3') {
+    // "op1_ratio" .. "op3_depth"
+    set_op(static_cast<std::size_t>(name[2] - '1'), name.substr(4), value);
+  }
+}
+
+void FmVoice::set_op(std::size_t index, std::string_view field, float value) noexcept {
+  if (index >= operators_.size()) return;
+  if (field == "ratio") {
+    operators_[index].ratio = value;
+  } else if (field == "depth") {
+    operators_[index].depth = value;
+  }
+}
+
+void FmVoice::reset() noexcept {
+  phase_ = 0.0f;
+  for (auto& op : operators_) op.last_output = 0.0f;
+}
+
+void WaveFolder::process(const float* in, float* out, std::size_t n) noexcept {
+  for (std::size_t i = 0; i < n; ++i) {
+    const float x = in[i];
+    out[i] = (1.0f - mix_) * x + mix_ * std::sin((fold_ * x) * dsp::kPi);
+  }
+}
+
+void WaveFolder::set_param(std::string_view name, float value) noexcept {
+  if (name == "fold") {
+    fold_ = dsp::clamp(value, 1.0f, 20.0f);
+  } else if (name == "mix") {
+    mix_ = dsp::clamp(value, 0.0f, 1.0f);
+  }
+}
+
+void WaveFolder::reset() noexcept {}
+
+}  // namespace tonalith

@@ -1,0 +1,63 @@
+// A three-operator FM voice and a sine wave folder.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "engine/nodes/audio_node.h"
+
+namespace tonalith {
+
+struct FmOperator {
+  float ratio;        // phase as a multiple of the voice's phase
+  float depth;        // output scale
+  float feedback;     // share of the previous output added to the phase
+  float last_output;  // output of the previous sample
+};
+
+class FmVoice final : public AudioNode {
+ public:
+  static constexpr std::size_t kOperatorCount = 3;
+
+  explicit FmVoice(float sample_rate, float frequency = 220.0f);
+
+  void process(const float* in, float* out, std::size_t n) noexcept override;
+  void set_param(std::string_view name, float value) noexcept override;
+  void reset() noexcept override;
+
+  // Sets "ratio" or "depth" of operator index (from 0); anything else is
+  // ignored.
+  void set_op(std::size_t index, std::string_view field, float value) noexcept;
+
+  const std::array<FmOperator, kOperatorCount>& operators() const { return operators_; }
+  float frequency() const { return frequency_; }
+  float amplitude() const { return amplitude_; }
+  float mod_depth() const { return mod_depth_; }
+  float phase() const { return phase_; }
+
+ private:
+  std::array<FmOperator, kOperatorCount> operators_;
+  float frequency_;
+  float amplitude_ = 0.5f;
+  float mod_depth_ = 1.0f;
+  float phase_ = 0.0f;
+  float sample_rate_;
+};
+
+class WaveFolder final : public AudioNode {
+ public:
+  WaveFolder() = default;
+
+  void process(const float* in, float* out, std::size_t n) noexcept override;
+  void set_param(std::string_view name, float value) noexcept override;
+  void reset() noexcept override;
+
+  float fold() const { return fold_; }
+  float mix() const { return mix_; }
+
+ private:
+  float fold_ = 3.0f;
+  float mix_ = 1.0f;
+};
+
+}  // namespace tonalith

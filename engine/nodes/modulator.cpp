@@ -1,0 +1,76 @@
+#include "engine/nodes/modulator.h"
+
+#include <cmath>
+
+#include "engine/nodes/dsp_math.h"
+#include "engine/nodes/thread_random.h"
+
+namespace tonalith {
+namespace {
+
+float random_target() noexcept { return 2.0f * thread_uniform() - 1.0f; }
+
+}  // namespace
+
+Lfo::Lfo(float sample_rate, LfoShape shape, float rate)
+    : rate_(rate), sample_rate_(sample_rate), shape_(shape) {}
+
+void Lfo::process(const float*, float* out, std::size_t n) noexcept {
+  const float increment = rate_ / sample_rate_;
+  float p = phase_;
+  for (std::size_t i = 0; i < n; ++i) {
+    float v;
+    switch (shape_) {
+      case LfoShape::Sine: v = depth_ * std::sin(dsp::kTwoPi * p); break;
+      case LfoShape::Triangle: v = depth_ * (4.0f * std::fabs(p - 0.5f) - 1.0f); break;
+      case LfoShape::Square: v = p < 0.5f ? depth_ : -depth_; break;
+      case LfoShape::Saw: v = depth_ * (2.0f * p - 1.0f); break;
+      default: v = 0.0f; break;
+    }
+    out[i] = v;
+    p = dsp::advance_phase(p, increment);
+  }
+  phase_ = p;
+}
+
+void Lfo::set_param(std::string_view name, float value) noexcept {
+  if (name == "rate") {
+    rate_ = dsp::clamp(value, 0.01f, 100.0f);
+  } else if (name == "depth") {
+    depth_ = value;
+  }
+}
+
+void Lfo::reset() noexcept { phase_ = 0.0f; }
+
+Drift::Drift(float sample_rate, float rate)
+    : period_(period_for_rate(rate)), target_(random_target()), sample_rate_(sample_rate) {}
+
+float Drift::period_for_rate(float rate) noexcept {
+  const float r = dsp::clamp(rate, 0.01f, 20.0f);
+  return dsp::max(1.0f / r, 0.05f);
+}
+
+void Drift::process(const float*, float* out, std::size_t n) noexcept {
+  const float coefficient = std::exp(-1.0f / (period_ * sample_rate_));
+  for (std::size_t i = 0; i < n; ++i) {
+    current_ = target_ + coefficient * (current_ - target_);
+    if (std::fabs(current_ - target_) < 0.02f) target_ = random_target();
+    out[i] = depth_ * current_;
+  }
+}
+
+void Drift::set_param(std::string_view name, float value) noexcept {
+  if (name == "rate") {
+    period_ = period_for_rate(value);
+  } else if (name == "depth") {
+    depth_ = value;
+  }
+}
+
+void Drift::reset() noexcept {
+  current_ = 0.0f;
+  target_ = random_target();
+}
+
+}  // namespace tonalith

@@ -1,0 +1,55 @@
+// Control-signal sources: a periodic LFO and a slow random drift.
+#pragma once
+
+#include "engine/graph/sound_graph.h"
+#include "engine/nodes/audio_node.h"
+
+namespace tonalith {
+
+class Lfo final : public AudioNode {
+ public:
+  // The rate given here is stored unclamped; set_param clamps it.
+  Lfo(float sample_rate, LfoShape shape, float rate = 1.0f);
+
+  void process(const float* in, float* out, std::size_t n) noexcept override;
+  void set_param(std::string_view name, float value) noexcept override;
+  void reset() noexcept override;
+
+  LfoShape shape() const { return shape_; }
+  float rate() const { return rate_; }
+  float depth() const { return depth_; }
+  float phase() const { return phase_; }
+
+ private:
+  float rate_;
+  float depth_ = 1.0f;
+  float phase_ = 0.0f;
+  float sample_rate_;
+  LfoShape shape_;
+};
+
+class Drift final : public AudioNode {
+ public:
+  // Draws the first target from the calling thread's generator.
+  explicit Drift(float sample_rate, float rate = 0.2f);
+
+  void process(const float* in, float* out, std::size_t n) noexcept override;
+  void set_param(std::string_view name, float value) noexcept override;
+  void reset() noexcept override;
+
+  float period() const { return period_; }
+  float depth() const { return depth_; }
+  float current() const { return current_; }
+  float target() const { return target_; }
+
+ private:
+  static float period_for_rate(float rate) noexcept;
+
+  float period_;
+  float depth_ = 1.0f;
+  float current_ = 0.0f;
+  float target_;
+  float sample_rate_;
+};
+
+}  // namespace tonalith
