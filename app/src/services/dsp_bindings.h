@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ffi/tonalith.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -54,22 +56,24 @@ public:
     static constexpr std::uint32_t waveformPoints = 256;
 
 private:
-    using InitFn = std::int32_t (*)();
-    using GenerateRandomFn = std::int32_t (*)(std::uint64_t, std::uint32_t, std::int32_t);
-    using MutateFn = std::int32_t (*)(std::uint64_t, float);
-    using LoadGraphFn = std::int32_t (*)(const char*);
-    using ExportGraphFn = char* (*)();
-    using SetParamFn = std::int32_t (*)(std::uint32_t, const char*, float);
-    using SetGlobalParamFn = std::int32_t (*)(const char*, float);
-    using ResetFn = void (*)();
-    using RenderFn = std::int32_t (*)(float, float*, std::uint32_t);
-    using GetWaveformFn = std::int32_t (*)(float*, std::uint32_t);
-    using GetLevelFn = float (*)();
-    using PlayFn = std::int32_t (*)();
-    using PauseFn = std::int32_t (*)();
-    using FreeStringFn = void (*)(char*);
-    using RenderFlacFn = std::int32_t (*)(float, std::uint8_t**, std::uint32_t*);
-    using FreeBytesFn = void (*)(std::uint8_t*, std::uint32_t);
+    // Pointer types from the engine's C header; the library itself is never
+    // linked, only opened.
+    using InitFn = decltype(&::engine_init);
+    using GenerateRandomFn = decltype(&::engine_generate_random);
+    using MutateFn = decltype(&::engine_mutate);
+    using LoadGraphFn = decltype(&::engine_load_graph_json);
+    using ExportGraphFn = decltype(&::engine_export_graph);
+    using SetParamFn = decltype(&::engine_set_param);
+    using SetGlobalParamFn = decltype(&::engine_set_global_param);
+    using ResetFn = decltype(&::engine_reset);
+    using RenderFn = decltype(&::engine_render);
+    using GetWaveformFn = decltype(&::engine_get_waveform);
+    using GetLevelFn = decltype(&::engine_get_level);
+    using PlayFn = decltype(&::engine_play);
+    using PauseFn = decltype(&::engine_pause);
+    using FreeStringFn = decltype(&::free_string);
+    using RenderFlacFn = decltype(&::engine_render_flac);
+    using FreeBytesFn = decltype(&::free_bytes);
 
     void _loadLibrary(const QStringList& libraryPaths);
     void _bindFunctions();
