@@ -1,0 +1,293 @@
+#include "engine/graph/random.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace tonalith {
+namespace {
+
+struct Range {
+  float low, high;
+};
+
+struct Preset {
+  float noise_probability;
+  bool bright;
+  float amplitude_lfo_probability;  // widened to double when drawn
+  Range amplitude_lfo_rate;
+  Range fm_mod_depth;
+  Range slow_rate;
+  Range cutoff_lfo_rate;
+};
+
+constexpr std::array<Preset, 5> kPresets{{
+    {0.15f, false, 0.0f, {1.0f, 4.0f}, {0.5f, 2.0f}, {0.03f, 0.3f}, {0.02f, 0.15f}},
+    {0.2f, false, 0.7f, {1.0f, 8.0f}, {1.0f, 3.0f}, {0.1f, 2.0f}, {0.05f, 0.4f}},
+    {0.05f, true, 0.1f, {2.0f, 6.0f}, {2.0f, 4.0f}, {0.5f, 6.0f}, {0.1f, 0.5f}},
+    {0.6f, false, 0.2f, {0.5f, 3.0f}, {0.5f, 2.5f}, {0.02f, 0.2f}, {0.02f, 0.2f}},
+    {0.1f, true, 0.15f, {2.0f, 8.0f}, {2.0f, 5.0f}, {2.0f, 8.0f}, {0.1f, 0.6f}},
+}};
+
+constexpr std::array<Range, 3> kFrequencyRanges{{{40.0f, 120.0f}, {150.0f, 600.0f}, {700.0f, 3000.0f}}};
+
+constexpr std::array<float, 7> kHarmonicRatios{0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 4.0f};
+constexpr std::array<float, 8> kInharmonicRatios{1.0f, 1.414f, 2.0f, 2.76f, 3.01f, 3.76f, 4.07f, 5.43f};
+
+constexpr std::array<LfoShape, 4> kLfoShapes{LfoShape::Sine, LfoShape::Triangle, LfoShape::Square,
+                                             LfoShape::Saw};
+
+using Wave = OscillatorType::Wave;
+constexpr std::array<Wave, 6> kWaves{Wave::Sine, Wave::Square, Wave::Saw, Wave::Triangle, Wave::Pulse, Wave::Saw};
+
+constexpr const char* kRatioPorts[3] = {"op1_ratio", "op2_ratio", "op3_ratio"};
+
+// Builds one graph; holds the generator and the working lists of the call.
+class Generator {
+ public:
+  Generator(std::uint64_t seed, std::uint32_t voices, bool open) : rng_(seed), voices_(voices), open_(open) {
+    graph_.seed = seed;
+  }
+
+  SoundGraph run() {
+    preset_ = &kPresets[rng_.pick32(static_cast<std::uint32_t>(kPresets.size()))];
+    start_range_ = rng_.pick64(kFrequencyRanges.size());
+    if (voices_ == 0) return std::move(graph_);
+    for (std::uint32_t i = 0; i < voices_; ++i) add_voice(i);
+    cross_modulate();
+    return std::move(graph_);
+  }
+
+ private:
+  float draw(Range r) { return rng_.uniform(r.low, r.high); }
+
+  std::uint32_t append(NodeKind kind, ParamMap params) {
+    const auto index = static_cast<std::uint32_t>(graph_.nodes.size());
+    graph_.nodes.push_back(GraphNode{index, kind, std::move(params)});
+    return index;
+  }
+
+  std::uint32_t modulator(bool drift, float rate, float depth) {
+    return add_mod_source(graph_.nodes, rng_, drift, rate, depth);
+  }
+
+  void control(std::uint32_t from, std::uint32_t to, const char* port) {
+    graph_.connect(from, "out", to, port, ConnectionKind::Control);
+  }
+
+  void audio(std::uint32_t from, std::uint32_t to) { graph_.connect(from, "out", to, "in", ConnectionKind::Audio); }
+
+  // An open-mode drift on `target`'s `port`, taken with probability p.
+  void maybe_drift(double p, Range rate_range, Range depth_range, std::uint32_t target, const char* port) {
+    if (!rng_.bernoulli(p)) return;
+    const float rate = draw(rate_range);
+    const float depth = draw(depth_range);
+    control(modulator(true, rate, depth), target, port);
+  }
+
+  float voice_pan(std::uint32_t i) {
+    if (voices_ == 1) return 0.5f;
+    const float jitter = rng_.uniform(-0.08f, 0.08f);
+    const float pan = voice_pan_centre(i, voices_) + jitter;
+    return std::clamp(pan, 0.0f, 1.0f);
+  }
+
+  struct Source {
+    std::uint32_t index;
+    bool noise;
+    bool fm;
+  };
+
+  Source add_source(float freq, float pan) {
+    const Preset& p = *preset_;
+    const float u = rng_.unit_float();
+    if (u < p.noise_probability) {
+      const auto type = static_cast<NoiseType>(rng_.pick32(3));
+      ParamMap params;
+      params.set("amplitude", rng_.uniform(0.2f, 0.5f));
+      params.set("pan", pan);
+      return {append(NodeKind::make_noise(type), std::move(params)), true, false};
+    }
+    const float fm_limit = p.noise_probability + 0.45f;
+    if (u < fm_limit) {
+      ParamMap params;
+      params.set("frequency", freq);
+      params.set("amplitude", rng_.uniform(0.4f, 0.8f));
+      params.set("mod_depth", draw(p.fm_mod_depth));
+      for (const char* port : kRatioPorts) {
+        const float ratio = p.bright ? kInharmonicRatios[rng_.pick64(kInharmonicRatios.size())]
+                                     : kHarmonicRatios[rng_.pick64(kHarmonicRatios.size())];
+        params.set(port, ratio);
+      }
+      params.set("op1_depth", rng_.uniform(0.5f, 3.0f));
+      params.set("op2_depth", rng_.uniform(0.2f, 1.5f));
+      params.set("op3_depth", rng_.uniform(0.2f, 1.5f));
+      params.set("feedback", rng_.uniform(0.0f, 0.3f));
+      params.set("pan", pan);
+      return {append(NodeKind::unit(NodeKind::Tag::FmVoice), std::move(params)), false, true};
+    }
+    const Wave wave = kWaves[rng_.pick32(static_cast<std::uint32_t>(kWaves.size()))];
+    OscillatorType type{wave, 0.0f};
+    if (wave == Wave::Pulse) type.width = rng_.uniform(0.1f, 0.9f);
+    ParamMap params;
+    params.set("frequency", freq);
+    params.set("amplitude", rng_.uniform(0.4f, 0.8f));
+    params.set("pan", pan);
+    return {append(NodeKind::make_oscillator(type), std::move(params)), false, false};
+  }
+
+  void add_voice(std::uint32_t i) {
+    const Preset& p = *preset_;
+
+    std::size_t range = (i + start_range_) % kFrequencyRanges.size();
+    if (p.bright && rng_.bernoulli(0.6)) range = 2;
+    const float freq = draw(kFrequencyRanges[range]);
+    const float pan = voice_pan(i);
+
+    const Source source = add_source(freq, pan);
+    const std::uint32_t s = source.index;
+    std::uint32_t tail = s;
+
+    if (rng_.bernoulli(open_ ? 0.85 : 0.5)) {
+      float rate, depth;
+      if (open_) {
+        rate = rng_.uniform(0.2f, 1.0f);
+        depth = rng_.uniform(1.5f, 4.0f);
+      } else {
+        rate = draw(p.slow_rate);
+        depth = rng_.uniform(0.5f, 2.0f);
+      }
+      control(modulator(open_, rate, depth), s, "mod_depth");
+    }
+
+    if (rng_.bernoulli(static_cast<double>(p.amplitude_lfo_probability))) {
+      ParamMap params;
+      params.set("rate", draw(p.amplitude_lfo_rate));
+      params.set("depth", 1.0f);
+      const std::uint32_t a = append(NodeKind::make_lfo(LfoShape::Square), std::move(params));
+      control(a, s, "amplitude");
+      if (open_ && rng_.bernoulli(0.45)) {
+        const float rate = rng_.uniform(0.05f, 0.15f);
+        control(modulator(true, rate, 0.2f), a, "rate");
+      }
+    } else if (open_) {
+      maybe_drift(0.6, {0.15f, 0.7f}, {0.4f, 0.8f}, s, "amplitude");
+    }
+
+    if (open_) {
+      maybe_drift(0.5, {0.1f, 0.5f}, {0.25f, 0.45f}, s, "pan");
+      if (source.fm && rng_.bernoulli(0.65)) {
+        const char* port = kRatioPorts[rng_.pick64(3)];
+        const float rate = rng_.uniform(0.1f, 0.6f);
+        const float depth = rng_.uniform(0.25f, 0.6f);
+        control(modulator(true, rate, depth), s, port);
+      }
+    }
+
+    if (rng_.bernoulli(0.4)) {
+      ParamMap params;
+      params.set("fold", rng_.uniform(1.5f, 8.0f));
+      params.set("mix", rng_.uniform(0.4f, 1.0f));
+      const std::uint32_t w = append(NodeKind::unit(NodeKind::Tag::WaveFolder), std::move(params));
+      audio(tail, w);
+      if (open_) maybe_drift(0.5, {0.15f, 0.7f}, {0.3f, 0.7f}, w, "fold");
+      tail = w;
+    }
+
+    if (source.noise || rng_.bernoulli(0.6)) {
+      const FilterType type = rng_.bernoulli(0.8) ? FilterType::LowPass : FilterType::HighPass;
+      ParamMap params;
+      params.set("cutoff", type == FilterType::LowPass ? rng_.uniform(200.0f, 8000.0f) : rng_.uniform(40.0f, 600.0f));
+      params.set("resonance", rng_.uniform(0.5f, 8.0f));
+      const std::uint32_t f = append(NodeKind::make_filter(type), std::move(params));
+      audio(tail, f);
+      if (rng_.bernoulli(open_ ? 0.9 : 0.6)) {
+        float rate, depth;
+        if (open_) {
+          rate = rng_.uniform(0.1f, 0.8f);
+          depth = rng_.uniform(1000.0f, 3000.0f);
+        } else {
+          rate = draw(p.cutoff_lfo_rate);
+          depth = rng_.uniform(400.0f, 1500.0f);
+        }
+        control(modulator(open_, rate, depth), f, "cutoff");
+      }
+      tail = f;
+    }
+
+    if (rng_.bernoulli(0.35)) {
+      ParamMap params;
+      params.set("delay_time", rng_.uniform(0.05f, 0.8f));
+      params.set("feedback", rng_.uniform(0.2f, 0.7f));
+      params.set("mix", rng_.uniform(0.2f, 0.5f));
+      const std::uint32_t d = append(NodeKind::unit(NodeKind::Tag::Delay), std::move(params));
+      audio(tail, d);
+      if (open_) maybe_drift(0.6, {0.1f, 0.5f}, {0.3f, 0.6f}, d, "delay_time");
+      tail = d;
+    }
+
+    if (rng_.bernoulli(0.45)) {
+      ParamMap params;
+      params.set("mix", rng_.uniform(0.15f, 0.45f));
+      params.set("room_size", rng_.uniform(0.55f, 0.95f));
+      params.set("damping", rng_.uniform(0.2f, 0.7f));
+      const std::uint32_t r = append(NodeKind::unit(NodeKind::Tag::Reverb), std::move(params));
+      audio(tail, r);
+      if (open_) maybe_drift(0.5, {0.08f, 0.3f}, {0.2f, 0.4f}, r, "mix");
+      tail = r;
+    }
+
+    outputs_.push_back(tail);
+
+    if (open_) {
+      maybe_drift(0.7, {0.2f, 1.0f}, {30.0f, 200.0f}, s, "frequency");
+    } else if (rng_.bernoulli(0.5)) {
+      const float rate = draw(p.slow_rate);
+      const float depth = rng_.uniform(5.0f, 100.0f);
+      control(modulator(false, rate, depth), s, "frequency");
+    }
+  }
+
+  void cross_modulate() {
+    const std::size_t n = outputs_.size();
+    if (n <= 1 || !rng_.bernoulli(0.6)) return;
+    const std::uint64_t a = rng_.pick64(n);
+    std::uint64_t b = rng_.pick64(n);
+    if (b == a) b = (a + 1) % n;
+    control(outputs_[a], outputs_[b], "frequency");
+  }
+
+  RandomStream rng_;
+  std::uint32_t voices_;
+  bool open_;
+  SoundGraph graph_;
+  const Preset* preset_ = nullptr;
+  std::uint64_t start_range_ = 0;
+  std::vector<std::uint32_t> outputs_;
+};
+
+}  // namespace
+
+std::uint32_t add_mod_source(std::vector<GraphNode>& nodes, RandomStream& rng, bool drift, float rate,
+                             float depth) {
+  const NodeKind kind =
+      drift ? NodeKind::unit(NodeKind::Tag::Drift) : NodeKind::make_lfo(kLfoShapes[rng.pick32(static_cast<std::uint32_t>(kLfoShapes.size()))]);
+  ParamMap params;
+  params.set("rate", rate);
+  params.set("depth", depth);
+  const auto index = static_cast<std::uint32_t>(nodes.size());
+  nodes.push_back(GraphNode{index, kind, std::move(params)});
+  return index;
+}
+
+float voice_pan_centre(std::uint32_t i, std::uint32_t voices) {
+  float centre = static_cast<float>(i) * 0.8f;
+  centre = centre / static_cast<float>(voices - 1);
+  return centre + 0.1f;
+}
+
+SoundGraph generate_random_graph(std::uint64_t seed, std::uint32_t voices, bool open) {
+  return Generator(seed, voices, open).run();
+}
+
+}  // namespace tonalith
