@@ -242,6 +242,8 @@ TEST_F(SoundServiceOnFake, RenderWavEncodesOrGivesNothing)
     ASSERT_TRUE(wav.has_value());
     EXPECT_EQ(wav->size(), 44 + 4 * 48000);
     EXPECT_EQ(wav->left(4), "RIFF");
+    // The fake renders 0.5, -0.499, ...: the samples go through the encoder.
+    EXPECT_EQ(wav->mid(44, 4), QByteArray::fromHex("004021c0"));
 
     fake.setRenderResult(-2);
     EXPECT_FALSE(service->renderWav(1.0).has_value());
