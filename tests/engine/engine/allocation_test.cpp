@@ -1,0 +1,65 @@
+// Counts heap allocations to check that a steady-state block allocates
+// nothing: process runs on the audio thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/engine/engine/graph_builder.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tonalith {
+namespace {
+
+using namespace testing_support;
+
+SoundGraph busy_graph() {
+  SoundGraph g;
+  const auto lfo = add(g, make_node(NodeKind::make_lfo(LfoShape::Sine), {{"rate", 3.0f}}));
+  const auto drift = add(g, make_node(unit(Tag::Drift)));
+  const auto fm = add(g, make_node(unit(Tag::FmVoice), {{"frequency", 110.0f}, {"mod_depth", 1.0f}}));
+  const auto noise = add(g, make_node(NodeKind::make_noise(NoiseType::Pink), {{"amplitude", 0.1f}}));
+  const auto filter = add(g, make_node(NodeKind::make_filter(FilterType::LowPass), {{"cutoff", 2000.0f}}));
+  const auto delay = add(g, make_node(unit(Tag::Delay), {{"delay_time", 0.2f}}));
+  const auto reverb = add(g, make_node(unit(Tag::Reverb)));
+  audio(g, fm, filter);
+  audio(g, noise, filter);
+  audio(g, filter, delay);
+  audio(g, delay, reverb);
+  control(g, lfo, fm, "amplitude");
+  control(g, drift, filter, "cutoff");
+  control(g, lfo, reverb, "pan");
+  return g;
+}
+
+TEST(GraphEngineAllocation, SteadyStateBlocksAllocateNothing) {
+  GraphEngine engine(48000.0f, 512);
+  engine.load_graph(busy_graph());
+  std::vector<float> out(2 * 1024);
+  engine.process(out.data(), out.size());  // grows to 1024 frames once
+
+  const long before = g_allocations.load();
+  for (std::size_t frames : {512u, 1024u, 64u, 1024u}) engine.process(out.data(), 2 * frames);
+  EXPECT_EQ(g_allocations.load(), before);
+
+  // A reload keeps the grown capacity for the new nodes.
+  engine.load_graph(busy_graph());
+  const long after_load = g_allocations.load();
+  engine.process(out.data(), out.size());
+  EXPECT_EQ(g_allocations.load(), after_load);
+}
+
+}  // namespace
+}  // namespace tonalith
