@@ -14,14 +14,15 @@ namespace {
 
 using namespace testing_support;
 
-// Sources whose block reduces to a known value: a slow square Lfo holds
-// +depth for the whole block (mean = depth), a slow square oscillator holds
-// +amplitude (RMS = amplitude).
+// Sources whose 64-frame block reduces to a known value: a slow square Lfo
+// holds +depth for the whole block (mean = depth); a square oscillator of
+// exactly one period per block is +amplitude for half of it and -amplitude
+// for the other half (mean 0, RMS = amplitude).
 GraphNode lfo_with_mean(float mean) {
   return make_node(NodeKind::make_lfo(LfoShape::Square), {{"rate", 0.01f}, {"depth", mean}});
 }
 GraphNode oscillator_with_rms(float rms) {
-  return make_node(square(), {{"frequency", 0.01f}, {"amplitude", rms}});
+  return make_node(square(), {{"frequency", 48000.0f / 64.0f}, {"amplitude", rms}});
 }
 
 struct ModulationCase {
