@@ -8,7 +8,9 @@
 namespace tonalith {
 namespace {
 
-float random_target() noexcept { return 2.0f * thread_uniform() - 1.0f; }
+float random_target(ThreadRandom& random = ThreadRandom::for_this_thread()) noexcept {
+  return 2.0f * random.uniform() - 1.0f;
+}
 
 }  // namespace
 
@@ -53,9 +55,10 @@ float Drift::period_for_rate(float rate) noexcept {
 
 void Drift::process(const float*, float* out, std::size_t n) noexcept {
   const float coefficient = std::exp(-1.0f / (period_ * sample_rate_));
+  ThreadRandom& random = ThreadRandom::for_this_thread();
   for (std::size_t i = 0; i < n; ++i) {
     current_ = target_ + coefficient * (current_ - target_);
-    if (std::fabs(current_ - target_) < 0.02f) target_ = random_target();
+    if (std::fabs(current_ - target_) < 0.02f) target_ = random_target(random);
     out[i] = depth_ * current_;
   }
 }

@@ -43,9 +43,10 @@ void Oscillator::reset() noexcept { phase_ = 0.0f; }
 NoiseGenerator::NoiseGenerator(NoiseType type) : noise_type_(type) {}
 
 void NoiseGenerator::process(const float*, float* out, std::size_t n) noexcept {
+  ThreadRandom& random = ThreadRandom::for_this_thread();
   auto& b = pink_;
   for (std::size_t i = 0; i < n; ++i) {
-    const float white = 2.0f * thread_uniform() - 1.0f;
+    const float white = 2.0f * random.uniform() - 1.0f;
     float v;
     switch (noise_type_) {
       case NoiseType::Pink:
