@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -90,6 +91,8 @@ float integer_literal_to_float(std::string_view text) {
                                : std::numeric_limits<float>::infinity();
   return value;
 }
+
+constexpr std::size_t kIndexedParamCount = 16;
 
 struct Level {
   Frame frame;
@@ -184,7 +187,7 @@ class GraphSaxReader {
       case Slot::Graph: frame = Frame::GraphObject; break;
       case Slot::Node: graph_.nodes.emplace_back(); frame = Frame::NodeObject; break;
       case Slot::Connection: graph_.connections.emplace_back(); frame = Frame::ConnectionObject; break;
-      case Slot::Params: frame = Frame::Params; break;
+      case Slot::Params: param_index_.clear(); frame = Frame::Params; break;
       case Slot::Kind: frame = Frame::KindVariant; break;
       case Slot::Wave: frame = Frame::WaveVariant; break;
       case Slot::PulseData: frame = Frame::PulseObject; break;
@@ -332,8 +335,24 @@ class GraphSaxReader {
     return true;
   }
 
+  // ParamMap::set searches linearly; past a few names an index of the
+  // current object keeps many parameters linear in the text's length.
   bool set_param(float value) {
-    node().params.set(param_name_, value);
+    ParamMap& params = node().params;
+    if (params.size() < kIndexedParamCount) {
+      params.set(param_name_, value);
+      return true;
+    }
+    if (param_index_.empty()) {
+      std::size_t position = 0;
+      for (const auto& entry : params) param_index_.emplace(entry.first, position++);
+    }
+    const auto [slot, added] = param_index_.try_emplace(param_name_, params.size());
+    if (added) {
+      params.append_absent(std::move(param_name_), value);
+    } else {
+      (params.begin() + static_cast<std::ptrdiff_t>(slot->second))->second = value;
+    }
     return true;
   }
 
@@ -353,6 +372,7 @@ class GraphSaxReader {
   SoundGraph graph_;
   std::vector<Level> stack_;
   std::string param_name_;
+  std::unordered_map<std::string, std::size_t> param_index_;
   std::string error_;
 };
 

@@ -57,6 +57,8 @@ class ParamMap {
   using iterator = std::vector<Entry>::iterator;
 
   void set(std::string_view name, float value);
+  // Appends a name the caller knows to be absent, without the search of set().
+  void append_absent(std::string name, float value) { entries_.emplace_back(std::move(name), value); }
   const float* find(std::string_view name) const;
   float* find(std::string_view name);
   bool contains(std::string_view name) const { return find(name) != nullptr; }

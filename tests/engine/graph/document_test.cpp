@@ -360,6 +360,22 @@ TEST(DocumentRead, RepeatedParamKeepsFirstPlaceAndLastValue) {
   EXPECT_EQ(it->first, "resonance");
 }
 
+TEST(DocumentRead, RepeatedParamsAmongManyKeepFirstPlaces) {
+  std::string params = "{";
+  for (int i = 0; i < 40; ++i) params += "\"p" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  params += R"("p3":-3,"p30":-30,"p0":-1})";
+  const SoundGraph g = read_ok(node_doc("\"Mixer\"", params));
+  const ParamMap& read = g.nodes.at(0).params;
+  ASSERT_EQ(read.size(), 40u);
+  int position = 0;
+  for (const auto& [name, value] : read) {
+    EXPECT_EQ(name, "p" + std::to_string(position));
+    const float expected = position == 0 ? -1.0f : (position == 3 || position == 30) ? -position : position;
+    EXPECT_EQ(value, expected) << name;
+    ++position;
+  }
+}
+
 TEST(DocumentRead, NumbersConvertToTheNearestFloat) {
   struct NumberCase {
     const char* json;
