@@ -1,0 +1,257 @@
+// The sixteen exported functions. Each one catches everything: no failure
+// crosses the C boundary, and a failing path never writes to the caller's
+// buffers or cells.
+#include "engine/ffi/tonalith.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/graph/document.h"
+#include "engine/graph/random.h"
+#include "engine/ffi/flac_encoder.h"
+#include "engine/ffi/live_output.h"
+#include "engine/ffi/offline_render.h"
+#include "engine/ffi/shared_engine.h"
+#include "engine/ffi/utf8.h"
+#include "engine/ffi/waveform_resample.h"
+
+using tonalith::SoundGraph;
+using namespace tonalith::ffi;
+
+namespace {
+
+std::once_flag INIT_AUDIO;
+
+// Result codes of the checks, in their fixed order.
+constexpr int32_t kOk = 0;
+constexpr int32_t kMissing = -1;
+constexpr int32_t kNotUtf8 = -2;
+constexpr int32_t kNoGraph = -2;
+constexpr int32_t kRejected = -3;
+
+bool utf8(const char* text) { return is_valid_utf8(std::string_view(text)); }
+
+}  // namespace
+
+extern "C" {
+
+int32_t engine_init(void) {
+  try {
+    const std::uint32_t rate = output_sample_rate();
+    replace_engine(std::make_shared<SharedEngine>(static_cast<float>(rate), kEngineBlockSize));
+    bool start_failed = false;
+    std::call_once(INIT_AUDIO, [&] { start_failed = start_audio_stream(rate).has_value(); });
+    return start_failed ? 1 : 0;
+  } catch (...) {
+    // Only creating the engine can fail here; the caller cannot tell the
+    // difference from a missing output, and the previous engine stays.
+    return 1;
+  }
+}
+
+int32_t engine_play(void) {
+  set_playing(true);
+  return kOk;
+}
+
+int32_t engine_pause(void) {
+  set_playing(false);
+  return kOk;
+}
+
+void engine_reset(void) {
+  try {
+    const EngineHandle shared = get_engine();
+    if (!shared) return;
+    std::lock_guard lock(shared->mutex);
+    shared->engine.reset_nodes();
+  } catch (...) {
+  }
+}
+
+int32_t engine_load_graph_json(const char* json) {
+  if (json == nullptr) return kMissing;
+  try {
+    if (!utf8(json)) return kNotUtf8;
+    SoundGraph graph;
+    if (!tonalith::from_json(json, graph)) return kRejected;
+    const EngineHandle shared = get_engine();
+    if (!shared) return kMissing;
+    std::lock_guard lock(shared->mutex);
+    shared->engine.load_graph(graph);
+    return kOk;
+  } catch (...) {
+    return kRejected;
+  }
+}
+
+char* engine_export_graph(void) {
+  try {
+    const EngineHandle shared = get_engine();
+    if (!shared) return nullptr;
+    std::lock_guard lock(shared->mutex);
+    const auto& stored = shared->engine.loaded_graph();
+    const std::string text = stored ? tonalith::to_json(*stored) : std::string("{}");
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    if (out == nullptr) return nullptr;
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+int32_t engine_generate_random(uint64_t seed, uint32_t voices, int32_t open_mode) {
+  try {
+    // Generated before the engine is looked up, without any lock.
+    const SoundGraph graph = tonalith::generate_random_graph(seed, voices, open_mode == 1);
+    const EngineHandle shared = get_engine();
+    if (!shared) return kMissing;
+    std::lock_guard lock(shared->mutex);
+    shared->engine.load_graph(graph);
+    return kOk;
+  } catch (...) {
+    return kMissing;
+  }
+}
+
+int32_t engine_mutate(uint64_t seed, float amount) {
+  try {
+    const EngineHandle shared = get_engine();
+    if (!shared) return kMissing;
+    std::lock_guard lock(shared->mutex);
+    // Through the document and back, so that mutation sees exactly what an
+    // export would show.
+    const auto& stored = shared->engine.loaded_graph();
+    const std::string text = stored ? tonalith::to_json(*stored) : std::string("{}");
+    SoundGraph graph;
+    if (!tonalith::from_json(text, graph)) return kNoGraph;
+    shared->engine.load_graph(tonalith::mutate_graph(graph, seed, amount));
+    return kOk;
+  } catch (...) {
+    return kNoGraph;
+  }
+}
+
+int32_t engine_set_param(uint32_t node, const char* name, float value) {
+  if (name == nullptr) return kMissing;
+  try {
+    if (!utf8(name)) return kNotUtf8;
+    const EngineHandle shared = get_engine();
+    if (!shared) return kMissing;
+    std::lock_guard lock(shared->mutex);
+    if (node < shared->engine.node_count()) shared->engine.set_node_param(node, name, value);
+    return kOk;
+  } catch (...) {
+    return kMissing;
+  }
+}
+
+int32_t engine_set_global_param(const char* name, float value) {
+  if (name == nullptr) return kMissing;
+  try {
+    if (!utf8(name)) return kNotUtf8;
+    const EngineHandle shared = get_engine();
+    if (!shared) return kMissing;
+    std::lock_guard lock(shared->mutex);
+    shared->engine.set_global_param(name, value);
+    return kOk;
+  } catch (...) {
+    return kMissing;
+  }
+}
+
+float engine_get_level(void) {
+  try {
+    const EngineHandle shared = get_engine();
+    if (!shared) return 0.0f;
+    std::lock_guard lock(shared->mutex);
+    return shared->engine.level();
+  } catch (...) {
+    return 0.0f;
+  }
+}
+
+int32_t engine_get_waveform(float* buffer, uint32_t points) {
+  if (buffer == nullptr || points == 0) return kMissing;
+  try {
+    const EngineHandle shared = get_engine();
+    if (!shared) return -2;
+    std::lock_guard lock(shared->mutex);
+    const tonalith::OutputTaps& taps = shared->engine.taps();
+    resample_waveform(taps.waveform().data(), taps.waveform().size(), taps.waveform_pos(), taps.waveform_count(),
+                      buffer, points);
+    return static_cast<int32_t>(points);
+  } catch (...) {
+    return -2;
+  }
+}
+
+int32_t engine_render(float seconds, float* buffer, uint32_t capacity) {
+  if (buffer == nullptr || capacity == 0) return kMissing;
+  try {
+    // The count of floats must fit the int32 result.
+    constexpr std::uint64_t kMaxFrames = std::numeric_limits<int32_t>::max() / 2;
+    const std::uint64_t frames =
+        std::min({std::uint64_t{capacity / 2}, frames_for_seconds(seconds), kMaxFrames});
+    std::optional<OfflineRender> render = OfflineRender::from_shared_engine();
+    if (!render) return kNoGraph;
+    // Straight into the caller's buffer: once the private engine stands,
+    // nothing can fail any more.
+    float* dst = buffer;
+    render->run(frames, [&dst](const float* block, std::size_t n) {
+      std::memcpy(dst, block, 2 * n * sizeof(float));
+      dst += 2 * n;
+      return true;
+    });
+    return static_cast<int32_t>(2 * frames);
+  } catch (...) {
+    return kNoGraph;
+  }
+}
+
+int32_t engine_render_flac(float seconds, uint8_t** out_data, uint32_t* out_len) {
+  if (out_data == nullptr || out_len == nullptr) return kMissing;
+  try {
+    std::optional<OfflineRender> render = OfflineRender::from_shared_engine();
+    if (!render) return kNoGraph;
+    // Encoded while rendering, block by block: the same stream as encoding
+    // the whole rendering afterwards, without holding it in memory.
+    FlacStreamEncoder encoder;
+    FlacStatus status = encoder.start();
+    if (status != FlacStatus::Ok) return static_cast<int32_t>(status);
+    render->run(frames_for_seconds(seconds), [&](const float* block, std::size_t n) {
+      status = encoder.add(block, n);
+      return status == FlacStatus::Ok;
+    });
+    if (status != FlacStatus::Ok) return static_cast<int32_t>(status);
+    std::vector<std::uint8_t> bytes;
+    status = encoder.finish(bytes);
+    if (status != FlacStatus::Ok) return static_cast<int32_t>(status);
+    if (bytes.size() > std::numeric_limits<uint32_t>::max()) return static_cast<int32_t>(FlacStatus::WritingFailed);
+    auto* out = static_cast<uint8_t*>(std::malloc(bytes.size()));
+    if (out == nullptr) return static_cast<int32_t>(FlacStatus::WritingFailed);
+    std::memcpy(out, bytes.data(), bytes.size());
+    *out_data = out;
+    *out_len = static_cast<uint32_t>(bytes.size());
+    return kOk;
+  } catch (...) {
+    return static_cast<int32_t>(FlacStatus::EncodingFailed);
+  }
+}
+
+void free_string(char* text) { std::free(text); }
+
+void free_bytes(uint8_t* data, uint32_t len) {
+  if (data == nullptr || len == 0) return;
+  std::free(data);
+}
+
+}  // extern "C"

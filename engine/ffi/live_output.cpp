@@ -1,0 +1,43 @@
+#include "engine/ffi/live_output.h"
+
+#include <algorithm>
+
+#include "engine/audio_output/audio_output.h"
+#include "engine/ffi/shared_engine.h"
+
+namespace tonalith::ffi {
+
+void fill_device_buffer(float* samples, std::size_t count) noexcept {
+  // The flag's mutex is released before the engine's is taken.
+  if (!is_playing()) {
+    std::fill(samples, samples + count, 0.0f);
+    return;
+  }
+  const EngineHandle shared = get_engine();
+  if (!shared) {
+    // Playing before any engine exists cannot reach a started stream, but a
+    // device buffer must still be filled.
+    std::fill(samples, samples + count, 0.0f);
+    return;
+  }
+  std::lock_guard lock(shared->mutex);
+  shared->engine.process(samples, count);
+}
+
+std::uint32_t output_sample_rate() noexcept {
+  try {
+    return audio_output::default_output_rate().value_or(48000);
+  } catch (...) {
+    return 48000;
+  }
+}
+
+std::optional<std::string> start_audio_stream(std::uint32_t sample_rate) noexcept {
+  try {
+    return audio_output::start_output_stream(sample_rate, &fill_device_buffer);
+  } catch (...) {
+    return std::string("无法创建音频流: internal error");
+  }
+}
+
+}  // namespace tonalith::ffi

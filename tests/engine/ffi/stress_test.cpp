@@ -1,0 +1,64 @@
+// One thread drives the exports the way the application does while another
+// renders the shared engine the way the device callback does. Run under
+// ThreadSanitizer it proves the lock discipline; in a plain build it checks
+// that nothing deadlocks or fails.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "engine/ffi/live_output.h"
+#include "ffi_fixture.h"
+
+namespace {
+
+TEST(Stress, ExportsAgainstTheDeviceCallback) {
+  ASSERT_GE(engine_init(), 0);
+  ASSERT_EQ(engine_generate_random(1, 4, 0), 0);
+  engine_play();
+
+  std::atomic<bool> done{false};
+  std::atomic<long> buffers{0};
+  std::thread device([&] {
+    std::vector<float> buffer(2 * 256);
+    while (!done.load(std::memory_order_relaxed)) {
+      tonalith::ffi::fill_device_buffer(buffer.data(), buffer.size());
+      buffers.fetch_add(1, std::memory_order_relaxed);
+    }
+  });
+
+  std::vector<float> wave(128);
+  std::vector<float> samples(2 * 2400);
+  for (int round = 0; round < 40; ++round) {
+    EXPECT_EQ(engine_generate_random(static_cast<std::uint64_t>(round), 2 + round % 3, round % 2), 0);
+    const std::string text = ffi_test::exported_text();
+    EXPECT_EQ(engine_load_graph_json(text.c_str()), 0);
+    EXPECT_EQ(engine_mutate(static_cast<std::uint64_t>(round) * 7919, 0.3f), 0);
+    EXPECT_EQ(engine_set_param(static_cast<std::uint32_t>(round % 5), "frequency", 330.0f), 0);
+    EXPECT_EQ(engine_set_global_param("master_cutoff_nothing", 1.0f), 0);
+    EXPECT_EQ(engine_set_global_param("master_filter_cutoff", 500.0f + 50.0f * round), 0);
+    EXPECT_EQ(engine_get_waveform(wave.data(), 128), 128);
+    const float level = engine_get_level();
+    EXPECT_TRUE(level >= 0.0f && level <= 1.0f);
+    EXPECT_EQ(engine_render(0.05f, samples.data(), static_cast<std::uint32_t>(samples.size())), 4800);
+    if (round % 8 == 0) {
+      std::uint8_t* data = nullptr;
+      std::uint32_t len = 0;
+      EXPECT_EQ(engine_render_flac(0.05f, &data, &len), 0);
+      free_bytes(data, len);
+    }
+    if (round % 10 == 5) {
+      EXPECT_EQ(engine_init(), 0);  // the callback moves to the fresh engine
+      EXPECT_EQ(engine_load_graph_json(text.c_str()), 0);
+    }
+    engine_reset();
+    if (round % 4 == 3) engine_pause(); else engine_play();
+  }
+  done = true;
+  device.join();
+  engine_pause();
+  EXPECT_GT(buffers.load(), 0);
+}
+
+}  // namespace
