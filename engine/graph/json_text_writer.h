@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tonalith {
@@ -25,7 +26,6 @@ class JsonTextWriter {
   void unsigned_integer(std::uint64_t value);
   void float32(float value);
 
-  const std::string& text() const { return out_; }
   std::string take() { return std::move(out_); }
 
  private:
