@@ -1,11 +1,18 @@
 #include "engine/ffi/live_output.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/audio_output/audio_output.h"
 #include "engine/ffi/shared_engine.h"
 
 namespace tonalith::ffi {
+namespace {
+
+// The running stream's rate, 0 while there is none.
+std::atomic<std::uint32_t> g_stream_rate{0};
+
+}  // namespace
 
 void fill_device_buffer(float* samples, std::size_t count) noexcept {
   // The flag's mutex is released before the engine's is taken.
@@ -25,6 +32,9 @@ void fill_device_buffer(float* samples, std::size_t count) noexcept {
 }
 
 std::uint32_t output_sample_rate() noexcept {
+  // A running stream keeps the rate it was opened with, even when the default
+  // device changes later; engines must match what is heard.
+  if (const std::uint32_t running = g_stream_rate.load(std::memory_order_acquire); running != 0) return running;
   try {
     return audio_output::default_output_rate().value_or(48000);
   } catch (...) {
@@ -34,7 +44,9 @@ std::uint32_t output_sample_rate() noexcept {
 
 std::optional<std::string> start_audio_stream(std::uint32_t sample_rate) noexcept {
   try {
-    return audio_output::start_output_stream(sample_rate, &fill_device_buffer);
+    std::optional<std::string> failure = audio_output::start_output_stream(sample_rate, &fill_device_buffer);
+    if (!failure) g_stream_rate.store(sample_rate, std::memory_order_release);
+    return failure;
   } catch (...) {
     return std::string("无法创建音频流: internal error");
   }

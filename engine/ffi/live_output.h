@@ -13,7 +13,8 @@ namespace tonalith::ffi {
 // play flag is off, otherwise the engine now in the slot renders it whole.
 void fill_device_buffer(float* samples, std::size_t count) noexcept;
 
-// The rate engines are built for: the default device's, else 48000.
+// The rate engines are built for: the running stream's; before (or without)
+// one, the default device's, else 48000.
 std::uint32_t output_sample_rate() noexcept;
 
 // Opens and starts the stream with fill_device_buffer; the failure text, or
