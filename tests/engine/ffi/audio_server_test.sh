@@ -75,8 +75,18 @@ silent() {
 wait_until 60 silent || fail "pause does not give silence"
 echo "silent after pause"
 
-# Device loss while playing.
+# A later engine_init swaps what the running stream renders: the fresh
+# engine has no sound (silence), the next load is heard.
 [ "$(probe_cmd play)" = "play 0" ] || fail "engine_play"
+[ "$(probe_cmd init)" = "init 0" ] || fail "a later engine_init must return 0"
+offset="$(file_size "$capture")"
+wait_until 60 silent || fail "the fresh engine is not silent"
+[ "$(probe_cmd sound)" != "sound 0" ] || fail "no sound for the fresh engine"
+offset="$(file_size "$capture")"
+wait_until 60 audible || fail "the fresh engine's sound is not heard"
+echo "a later engine_init replaces what is heard"
+
+# Device loss while playing.
 offset="$(file_size "$capture")"
 wait_until 60 audible || fail "the sound is not heard again"
 kill "$parec_pid" 2>/dev/null; wait "$parec_pid" 2>/dev/null; parec_pid=""

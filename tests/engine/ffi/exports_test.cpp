@@ -56,6 +56,37 @@ TEST_F(Exports, StatusCodesOfAFreshEngine) {
   EXPECT_EQ(exported_text(), "{}");
 }
 
+TEST_F(Exports, StatusCodesWithASoundLoaded) {
+  load_tone();
+  std::vector<float> buf(100, 5.0f);
+  std::uint8_t* data = nullptr;
+  std::uint32_t len = 0;
+  struct Case { const char* what; std::function<std::int32_t()> call; std::int32_t expected; };
+  const Case cases[] = {
+      {"load malformed", [] { return engine_load_graph_json("[1, 2"); }, -3},
+      {"load NULL", [] { return engine_load_graph_json(nullptr); }, -1},
+      {"set_param", [] { return engine_set_param(0, "frequency", 220.0f); }, 0},
+      {"set_param NULL", [] { return engine_set_param(0, nullptr, 220.0f); }, -1},
+      {"global", [] { return engine_set_global_param("master_pitch", 1.5f); }, 0},
+      {"global NULL", [] { return engine_set_global_param(nullptr, 1.5f); }, -1},
+      {"waveform", [&] { return engine_get_waveform(buf.data(), 100); }, 100},
+      {"render", [&] { return engine_render(1.0f, buf.data(), 100); }, 100},
+      {"render NULL", [] { return engine_render(1.0f, nullptr, 100); }, -1},
+      {"render capacity 0", [&] { return engine_render(1.0f, buf.data(), 0); }, -1},
+      {"flac", [&] { return engine_render_flac(0.01f, &data, &len); }, 0},
+      {"flac NULL cell", [&] { return engine_render_flac(0.01f, nullptr, &len); }, -1},
+      {"mutate", [] { return engine_mutate(11, 0.5f); }, 0},
+      {"generate", [] { return engine_generate_random(11, 4, 1); }, 0},
+      {"play", [] { return engine_play(); }, 0},
+      {"pause", [] { return engine_pause(); }, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.call(), c.expected) << c.what;
+  EXPECT_NE(data, nullptr);
+  free_bytes(data, len);
+  engine_reset();
+  EXPECT_NE(exported_text(), "{}");
+}
+
 TEST_F(Exports, ExportOfTheEmptyEngineDoesNotLoadBack) {
   const std::string empty = exported_text();
   EXPECT_EQ(empty, "{}");
