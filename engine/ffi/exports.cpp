@@ -29,7 +29,7 @@ namespace {
 
 std::once_flag INIT_AUDIO;
 
-// Result codes of the checks, in their fixed order.
+// Status codes; checks run pointers, UTF-8, document, engine, in that order.
 constexpr int32_t kOk = 0;
 constexpr int32_t kMissing = -1;
 constexpr int32_t kNotUtf8 = -2;
@@ -50,8 +50,8 @@ int32_t engine_init(void) {
     std::call_once(INIT_AUDIO, [&] { start_failed = start_audio_stream(rate).has_value(); });
     return start_failed ? 1 : 0;
   } catch (...) {
-    // Only creating the engine can fail here; the caller cannot tell the
-    // difference from a missing output, and the previous engine stays.
+    // Only creating the engine can fail here (out of memory). The previous
+    // engine stays in the slot; 1 is the one failure code this call has.
     return 1;
   }
 }
