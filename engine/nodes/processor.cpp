@@ -240,17 +240,91 @@ Reverb::Reverb(float sample_rate)
       left_allpasses_(make_bank<AllPass>(sample_rate, kAllPassTunings, 0)),
       right_allpasses_(make_bank<AllPass>(sample_rate, kAllPassTunings, kStereoSpread)) {}
 
+// The elements run a block at a time with their state in locals. A group of
+// combs walks the block together: their filter stores are independent chains
+// that overlap, and each sample's sum is still built in comb order. Segments
+// end where any buffer of the group wraps, so the inner loop has no wrap test.
+template <std::size_t K>
+void Reverb::run_combs(Comb* combs, const float* v, float* sum, std::size_t n) noexcept {
+  float* buffer[K];
+  std::size_t index[K], size[K];
+  float store[K], feedback[K], damp1[K], damp2[K];
+  for (std::size_t k = 0; k < K; ++k) {
+    buffer[k] = combs[k].buffer_.data();
+    index[k] = combs[k].index_;
+    size[k] = combs[k].buffer_.size();
+    store[k] = combs[k].filter_store_;
+    feedback[k] = combs[k].feedback_;
+    damp1[k] = combs[k].damp1_;
+    damp2[k] = combs[k].damp2_;
+  }
+  for (std::size_t i = 0; i < n;) {
+    std::size_t run = n - i;
+    for (std::size_t k = 0; k < K; ++k) run = std::min(run, size[k] - index[k]);
+    float* slot[K];
+    for (std::size_t k = 0; k < K; ++k) slot[k] = buffer[k] + index[k];
+    for (std::size_t j = 0; j < run; ++j) {
+      const float input = v[i + j];
+      float s = sum[i + j];
+#pragma GCC unroll 8
+      for (std::size_t k = 0; k < K; ++k) {
+        const float y = slot[k][j];
+        store[k] = y * damp2[k] + store[k] * damp1[k];
+        slot[k][j] = input + store[k] * feedback[k];
+        s += y;
+      }
+      sum[i + j] = s;
+    }
+    for (std::size_t k = 0; k < K; ++k) {
+      index[k] += run;
+      if (index[k] == size[k]) index[k] = 0;
+    }
+    i += run;
+  }
+  for (std::size_t k = 0; k < K; ++k) {
+    combs[k].index_ = index[k];
+    combs[k].filter_store_ = store[k];
+  }
+}
+
+void Reverb::run_allpass(AllPass& allpass, float* x, std::size_t n) noexcept {
+  float* buffer = allpass.buffer_.data();
+  const std::size_t size = allpass.buffer_.size();
+  std::size_t index = allpass.index_;
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t run = std::min(n - i, size - index);
+    float* __restrict slot = buffer + index;
+    float* __restrict samples = x + i;
+    for (std::size_t j = 0; j < run; ++j) {
+      const float v = samples[j];
+      const float b = slot[j];
+      slot[j] = v + 0.5f * b;
+      samples[j] = b - 0.5f * v;
+    }
+    index += run;
+    if (index == size) index = 0;
+    i += run;
+  }
+  allpass.index_ = index;
+}
+
 void Reverb::process(const float* in, float* out, std::size_t n) noexcept {
-  for (std::size_t i = 0; i < n; ++i) {
-    const float x = in[i];
-    const float v = 0.015f * x;
-    float left = 0.0f;
-    for (auto& comb : left_combs_) left += comb.step(v);
-    float right = 0.0f;
-    for (auto& comb : right_combs_) right += comb.step(v);
-    for (auto& allpass : left_allpasses_) left = allpass.step(left);
-    for (auto& allpass : right_allpasses_) right = allpass.step(right);
-    out[i] = (1.0f - mix_) * x + mix_ * ((left + right) * 0.5f);
+  constexpr std::size_t kChunk = 256;
+  constexpr std::size_t kGroup = 4;
+  static_assert(kCombCount % kGroup == 0);
+  float v[kChunk], left[kChunk], right[kChunk];
+  for (std::size_t start = 0; start < n; start += kChunk) {
+    const std::size_t m = std::min(kChunk, n - start);
+    const float* x = in + start;
+    for (std::size_t i = 0; i < m; ++i) v[i] = 0.015f * x[i];
+    std::fill_n(left, m, 0.0f);
+    std::fill_n(right, m, 0.0f);
+    for (std::size_t g = 0; g < kCombCount; g += kGroup) run_combs<kGroup>(&left_combs_[g], v, left, m);
+    for (std::size_t g = 0; g < kCombCount; g += kGroup) run_combs<kGroup>(&right_combs_[g], v, right, m);
+    for (auto& allpass : left_allpasses_) run_allpass(allpass, left, m);
+    for (auto& allpass : right_allpasses_) run_allpass(allpass, right, m);
+    float* y = out + start;
+    for (std::size_t i = 0; i < m; ++i) y[i] = (1.0f - mix_) * x[i] + mix_ * ((left[i] + right[i]) * 0.5f);
   }
 }
 

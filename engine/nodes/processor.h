@@ -150,6 +150,8 @@ class Comb {
   float damp2() const { return damp2_; }
 
  private:
+  friend class Reverb;  // runs whole banks a block at a time
+
   std::vector<float> buffer_;
   std::size_t index_ = 0;
   float feedback_ = 0.84f;
@@ -174,6 +176,8 @@ class AllPass {
   std::size_t size() const { return buffer_.size(); }
 
  private:
+  friend class Reverb;  // runs the chain a block at a time
+
   std::vector<float> buffer_;
   std::size_t index_ = 0;
 };
@@ -205,6 +209,12 @@ class Reverb final : public AudioNode {
 
  private:
   void update_combs(float room_size, float damping) noexcept;
+  // Adds the outputs of combs[0..K) for the n inputs v into sum, in comb
+  // order per sample, exactly as stepping each comb per sample would.
+  template <std::size_t K>
+  static void run_combs(Comb* combs, const float* v, float* sum, std::size_t n) noexcept;
+  // Passes the n samples of x through one all-pass, in place.
+  static void run_allpass(AllPass& allpass, float* x, std::size_t n) noexcept;
 
   std::array<Comb, kCombCount> left_combs_;
   std::array<Comb, kCombCount> right_combs_;
