@@ -1,0 +1,113 @@
+#include "app/src/services/settings_service.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace {
+
+void logReadFailure(const QString& error) { qWarning().noquote() << QStringLiteral("设置读取失败: ") + error; }
+void logWriteFailure(const QString& error) { qWarning().noquote() << QStringLiteral("设置写入失败: ") + error; }
+
+const char* const tagKey = "languageTag";
+
+// What reading the file found: no file, a tag, or an error.
+struct ReadResult {
+  std::optional<QString> tag;
+  QString error;
+};
+
+}  // namespace
+
+SettingsService::SettingsService(QObject* parent) : QObject(parent) { _fileWork.setMaxThreadCount(1); }
+
+SettingsService::~SettingsService() { _fileWork.waitForDone(); }
+
+QString SettingsService::_file(QString* error) {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (folder.isEmpty()) {
+    *error = QStringLiteral("the application data folder is not available");
+    return {};
+  }
+  if (!QDir().mkpath(folder)) {
+    *error = QStringLiteral("cannot create the folder ") + folder;
+    return {};
+  }
+  return folder + QStringLiteral("/settings.json");
+}
+
+QFuture<void> SettingsService::load() {
+  return QtConcurrent::run(&_fileWork, [] {
+           ReadResult result;
+           const QString path = _file(&result.error);
+           if (path.isEmpty()) return result;
+           QFile file(path);
+           if (!file.exists()) return result;
+           if (!file.open(QIODevice::ReadOnly)) {
+             result.error = file.errorString();
+             return result;
+           }
+           const QByteArray bytes = file.readAll();
+           if (file.error() != QFileDevice::NoError) {
+             result.error = file.errorString();
+             return result;
+           }
+           try {
+             const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
+             if (!json.is_object()) {
+               result.error = QStringLiteral("settings.json does not hold a JSON object");
+               return result;
+             }
+             const auto member = json.find(tagKey);
+             if (member == json.end() || member->is_null()) {
+               result.tag = QString();
+             } else if (member->is_string()) {
+               result.tag = QString::fromStdString(member->get<std::string>());
+             } else {
+               result.error = QStringLiteral("languageTag is neither a string nor null");
+             }
+           } catch (const nlohmann::json::exception& e) {
+             result.error = QString::fromUtf8(e.what());
+           }
+           return result;
+         })
+      .then(this, [this](const ReadResult& result) {
+        if (!result.error.isEmpty()) {
+          logReadFailure(result.error);
+        } else if (result.tag) {
+          _languageTag = *result.tag;
+        }
+      });
+}
+
+QFuture<void> SettingsService::setLanguageTag(const QString& tag) {
+  _languageTag = tag;
+  return _persist();
+}
+
+QFuture<void> SettingsService::_persist() {
+  const std::string text = nlohmann::json{{tagKey, _languageTag.toStdString()}}.dump();
+  return QtConcurrent::run(&_fileWork, [text] {
+    QString error;
+    const QString path = _file(&error);
+    if (path.isEmpty()) {
+      logWriteFailure(error);
+      return;
+    }
+    // Written aside and renamed into place, so a crash mid-write leaves the
+    // previous file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+      logWriteFailure(file.errorString());
+    }
+  });
+}

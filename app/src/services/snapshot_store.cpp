@@ -1,0 +1,251 @@
+#include "app/src/services/snapshot_store.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QSet>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+void logLoadFailure(const QString& error) { qWarning().noquote() << QStringLiteral("快照加载失败: ") + error; }
+void logSaveFailure(const QString& error) { qWarning().noquote() << QStringLiteral("快照保存失败: ") + error; }
+void logRecordingDeleteFailure(const QString& error) {
+  qWarning().noquote() << QStringLiteral("删除录音文件失败: ") + error;
+}
+
+struct LoadResult {
+  bool found = false;
+  QList<SoundPreset> snapshots;
+  QString error;
+};
+
+QList<SoundPreset> decode(const QByteArray& bytes) {
+  const Json json = Json::parse(bytes.begin(), bytes.end());
+  if (!json.is_array()) throw SnapshotFormatError("snapshots.json does not hold a JSON array");
+  QList<SoundPreset> snapshots;
+  snapshots.reserve(static_cast<qsizetype>(json.size()));
+  for (const Json& element : json) snapshots.append(SoundPreset::fromJson(element));
+  return snapshots;
+}
+
+// A value the JSON text cannot hold would come back as null and make the
+// whole file unreadable, so such a list is not written at all.
+std::string encode(const QList<SoundPreset>& snapshots) {
+  Json array = Json::array();
+  for (const SoundPreset& preset : snapshots) {
+    bool finite = !preset.durationSeconds || std::isfinite(*preset.durationSeconds);
+    for (const auto& entry : preset.globalParams) finite = finite && std::isfinite(entry.second);
+    if (!finite) {
+      throw SnapshotFormatError("snapshot \"" + preset.id.toStdString() +
+                                "\" holds a number that is not finite");
+    }
+    array.push_back(preset.toJson());
+  }
+  return array.dump();
+}
+
+// Renames a file that failed to load out of the way, under a name no file
+// has, so that writing the list cannot destroy it.
+bool moveAside(const QString& path, QString* error) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return true;
+  const QString stem = info.absolutePath() + QStringLiteral("/snapshots-unreadable-") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    const QString target =
+        stem + (attempt > 1 ? QStringLiteral("-%1").arg(attempt) : QString()) + QStringLiteral(".json");
+    if (QFileInfo::exists(target)) continue;
+    QFile file(path);
+    if (file.rename(target)) return true;
+    if (QFileInfo::exists(target)) continue;  // taken meanwhile
+    *error = QStringLiteral("cannot move the unreadable snapshots.json aside: ") + file.errorString();
+    return false;
+  }
+  *error = QStringLiteral("cannot find a free name to move the unreadable snapshots.json aside");
+  return false;
+}
+
+}  // namespace
+
+struct SnapshotStore::FileState {
+  QMutex mutex;
+  QList<SoundPreset> latest;    // the list as of the newest write request
+  quint64 latestRequest = 0;    // numbers the write requests
+
+  // Touched by the worker only (its jobs never run at the same time).
+  quint64 writtenRequest = 0;   // newest request the file is known to hold
+  bool keepUnreadFile = false;  // the file on disk failed to load
+};
+
+SnapshotStore::SnapshotStore(QObject* parent) : QObject(parent), _fileState(std::make_shared<FileState>()) {
+  _fileWork.setMaxThreadCount(1);
+}
+
+SnapshotStore::~SnapshotStore() { _fileWork.waitForDone(); }
+
+QString SnapshotStore::_file(QString* error) {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty()) {
+    *error = QStringLiteral("the documents folder is not available");
+    return {};
+  }
+  return folder + QStringLiteral("/snapshots.json");
+}
+
+QFuture<void> SnapshotStore::load() {
+  return QtConcurrent::run(&_fileWork,
+                           [state = _fileState] {
+                             LoadResult result;
+                             const QString path = _file(&result.error);
+                             if (path.isEmpty()) return result;
+                             const QFileInfo info(path);
+                             if (!info.exists() || info.isDir()) return result;
+                             result.found = true;
+                             QFile file(path);
+                             QByteArray bytes;
+                             if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+                             if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+                               result.error = file.errorString();
+                             } else {
+                               try {
+                                 result.snapshots = decode(bytes);
+                               } catch (const std::exception& e) {
+                                 result.error = QString::fromUtf8(e.what());
+                               }
+                             }
+                             if (!result.error.isEmpty()) state->keepUnreadFile = true;
+                             return result;
+                           })
+      .then(this, [this](const LoadResult& result) {
+        if (!result.error.isEmpty()) {
+          logLoadFailure(result.error);
+          _snapshots.clear();
+        } else if (result.found) {
+          _snapshots = result.snapshots;
+        }
+      });
+}
+
+QFuture<void> SnapshotStore::save(const SoundPreset& preset) {
+  _snapshots.prepend(preset);
+  return _persist();
+}
+
+QList<SoundPreset> SnapshotStore::filter(const QString& query, const std::optional<QString>& tag) const {
+  const QString q = query.trimmed().toLower();
+  QList<SoundPreset> matches;
+  for (const SoundPreset& preset : _snapshots) {
+    bool textMatches = q.isEmpty() || preset.name.toLower().contains(q);
+    for (qsizetype i = 0; !textMatches && i < preset.tags.size(); ++i) {
+      textMatches = preset.tags[i].toLower().contains(q);
+    }
+    const bool tagMatches = !tag || preset.tags.contains(*tag);
+    if (textMatches && tagMatches) matches.append(preset);
+  }
+  return matches;
+}
+
+QStringList SnapshotStore::allTags() const {
+  QStringList tags;
+  QSet<QString> seen;
+  for (const SoundPreset& preset : _snapshots) {
+    for (const QString& tag : preset.tags) {
+      if (!seen.contains(tag)) {
+        seen.insert(tag);
+        tags.append(tag);
+      }
+    }
+  }
+  return tags;
+}
+
+QFuture<void> SnapshotStore::deleteSnapshot(const QString& id) {
+  QStringList recordings;
+  for (const SoundPreset& preset : _snapshots) {
+    if (preset.id == id && preset.wavPath && !preset.wavPath->isEmpty()) recordings.append(*preset.wavPath);
+  }
+  return QtConcurrent::run(&_fileWork,
+                           [recordings] {
+                             for (const QString& path : recordings) {
+                               const QFileInfo info(path);
+                               if (!info.exists() || info.isDir()) continue;  // already gone
+                               QFile file(path);
+                               if (!file.remove()) logRecordingDeleteFailure(file.errorString());
+                             }
+                           })
+      .then(this,
+            [this, id] {
+              _snapshots.removeIf([&](const SoundPreset& preset) { return preset.id == id; });
+              return _persist();
+            })
+      .unwrap();
+}
+
+QFuture<void> SnapshotStore::updateTags(const QString& id, const QStringList& tags) {
+  for (SoundPreset& preset : _snapshots) {
+    if (preset.id == id) {
+      preset = preset.copyWith(tags);
+      break;
+    }
+  }
+  return _persist();
+}
+
+QFuture<void> SnapshotStore::_persist() {
+  {
+    QMutexLocker lock(&_fileState->mutex);
+    _fileState->latest = _snapshots;
+    ++_fileState->latestRequest;
+  }
+  return QtConcurrent::run(&_fileWork, [state = _fileState] {
+    QList<SoundPreset> snapshots;
+    quint64 request = 0;
+    {
+      QMutexLocker lock(&state->mutex);
+      request = state->latestRequest;
+      if (request <= state->writtenRequest) return;  // an earlier job already wrote this list
+      snapshots = state->latest;
+    }
+    QString error;
+    const QString path = _file(&error);
+    if (path.isEmpty()) {
+      logSaveFailure(error);
+      return;
+    }
+    std::string text;
+    try {
+      text = encode(snapshots);
+    } catch (const std::exception& e) {
+      logSaveFailure(QString::fromUtf8(e.what()));
+      return;
+    }
+    if (state->keepUnreadFile) {
+      if (!moveAside(path, &error)) {
+        logSaveFailure(error);
+        return;
+      }
+      state->keepUnreadFile = false;
+    }
+    // Written aside and renamed into place, so that a crash or a full disk
+    // mid-write leaves the previous list whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+      logSaveFailure(file.errorString());
+      return;
+    }
+    state->writtenRequest = request;
+  });
+}

@@ -1,0 +1,192 @@
+#include "app/src/services/sound_preset.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+SoundPreset typicalPreset() {
+  return SoundPreset{
+      .id = QStringLiteral("1709647629123456"),
+      .name = QStringLiteral("Rain"),
+      .graphJson = QStringLiteral("{\n  \"nodes\": []\n}"),
+      .seed = 0,
+      .globalParams = {{QStringLiteral("master_pitch"), 1.0},
+                       {QStringLiteral("master_volume"), 0.8},
+                       {QStringLiteral("master_filter_cutoff"), 1000.0}},
+      .wavPath = QStringLiteral("/home/u/Documents/recordings/1709647629123456.wav"),
+      .durationSeconds = 10.0,
+      .createdAt = *IsoDateTime::parse(QStringLiteral("2024-03-05T14:07:09.123")),
+      .tags = {QStringLiteral("rain"), QStringLiteral("soft")},
+  };
+}
+
+// ---- Date and time text -------------------------------------------------
+
+struct DateCase {
+  const char* text;
+  const char* written;  // nullptr: refused
+};
+
+class IsoDateTimeParse : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(IsoDateTimeParse, ReadsAndWritesBack) {
+  const DateCase& c = GetParam();
+  const std::optional<IsoDateTime> parsed = IsoDateTime::parse(QString::fromUtf8(c.text));
+  if (c.written == nullptr) {
+    EXPECT_FALSE(parsed) << c.text << " read as " << parsed->toString().toStdString();
+  } else {
+    ASSERT_TRUE(parsed) << c.text;
+    EXPECT_EQ(parsed->toString().toStdString(), c.written);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, IsoDateTimeParse,
+    ::testing::Values(
+        // Local values come back exactly as written.
+        DateCase{"2024-03-05T14:07:09.123", "2024-03-05T14:07:09.123"},
+        DateCase{"2024-03-05T14:07:09.000", "2024-03-05T14:07:09.000"},
+        DateCase{"2024-03-05T14:07:09.123456", "2024-03-05T14:07:09.123456"},
+        DateCase{"2024-03-05T14:07:09.000001", "2024-03-05T14:07:09.000001"},
+        DateCase{"2024-03-05T14:07:09.1234567", "2024-03-05T14:07:09.123456"},
+        DateCase{"2024-03-05T14:07:09,5", "2024-03-05T14:07:09.500"},
+        DateCase{"2024-03-05T14:07:09", "2024-03-05T14:07:09.000"},
+        DateCase{"2024-03-05 14:07", "2024-03-05T14:07:00.000"},
+        DateCase{"20240305T140709", "2024-03-05T14:07:09.000"},
+        DateCase{"2024-02-29T23:59:59.999", "2024-02-29T23:59:59.999"},
+        DateCase{"0800-01-01T00:00:00.000", "0800-01-01T00:00:00.000"},
+        // A zone makes the value UTC.
+        DateCase{"2024-03-05T14:07:09Z", "2024-03-05T14:07:09.000Z"},
+        DateCase{"2024-03-05T14:07:09.250z", "2024-03-05T14:07:09.250Z"},
+        DateCase{"2024-03-05T14:07:09+02:00", "2024-03-05T12:07:09.000Z"},
+        DateCase{"2024-03-05T14:07:09+0530", "2024-03-05T08:37:09.000Z"},
+        DateCase{"2024-03-05T14:07:09-05", "2024-03-05T19:07:09.000Z"},
+        DateCase{"2024-12-31T23:30:00-01:00", "2025-01-01T00:30:00.000Z"},
+        DateCase{"2024-03-01T00:30:00+01:00", "2024-02-29T23:30:00.000Z"},
+        // Not dates and times, or fields out of range.
+        DateCase{"", nullptr}, DateCase{"yesterday", nullptr}, DateCase{"2024-03-05T14:07:09.123\n", nullptr},
+        DateCase{"2024-13-01T00:00:00", nullptr}, DateCase{"2023-02-29T00:00:00", nullptr},
+        DateCase{"2024-04-31T00:00:00", nullptr}, DateCase{"2024-03-05T24:00:00", nullptr},
+        DateCase{"2024-03-05T14:60:00", nullptr}, DateCase{"2024-03-05T14:07:09+25:00", nullptr},
+        DateCase{"2024-03-05T14:07:09 PST", nullptr}, DateCase{"24-03-05T14:07:09", nullptr}));
+
+TEST(IsoDateTime, LocalTimeOfAnInstantKeepsItsMicroseconds) {
+  const std::int64_t micros = 1'700'000'000'123'456;
+  const IsoDateTime local = IsoDateTime::fromMicrosecondsSinceEpoch(micros);
+  const QDateTime expected = QDateTime::fromMSecsSinceEpoch(micros / 1000, Qt::LocalTime);
+  EXPECT_FALSE(local.isUtc());
+  EXPECT_EQ(local.toString(), expected.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + "456");
+  EXPECT_EQ(local.toQDateTime(), expected);
+  EXPECT_EQ(local.microsecond(), 456);
+
+  EXPECT_EQ(IsoDateTime::fromMicrosecondsSinceEpoch(micros, true).toString(), "2023-11-14T22:13:20.123456Z");
+  EXPECT_EQ(IsoDateTime::fromMicrosecondsSinceEpoch(-1, true).toString(), "1969-12-31T23:59:59.999999Z");
+}
+
+// ---- The file's object --------------------------------------------------
+
+TEST(SoundPresetJson, WritesNineKeysCompactlyInOrder) {
+  SoundPreset preset = typicalPreset();
+  EXPECT_EQ(preset.toJson().dump(),
+            R"({"id":"1709647629123456","name":"Rain","graphJson":"{\n  \"nodes\": []\n}","seed":0,)"
+            R"("globalParams":{"master_pitch":1.0,"master_volume":0.8,"master_filter_cutoff":1000.0},)"
+            R"("wavPath":"/home/u/Documents/recordings/1709647629123456.wav","durationSeconds":10.0,)"
+            R"("createdAt":"2024-03-05T14:07:09.123","tags":["rain","soft"]})");
+
+  preset.wavPath.reset();
+  preset.durationSeconds.reset();
+  preset.globalParams.clear();
+  preset.tags.clear();
+  EXPECT_EQ(preset.toJson().dump(),
+            R"({"id":"1709647629123456","name":"Rain","graphJson":"{\n  \"nodes\": []\n}","seed":0,)"
+            R"("globalParams":{},"wavPath":null,"durationSeconds":null,)"
+            R"("createdAt":"2024-03-05T14:07:09.123","tags":[]})");
+}
+
+TEST(SoundPresetJson, ReadsBackWhatItWrites) {
+  SoundPreset withRecording = typicalPreset();
+  SoundPreset bare = typicalPreset();
+  bare.wavPath.reset();
+  bare.durationSeconds.reset();
+  bare.tags.clear();
+  bare.name = QStringLiteral("Ünïcödé \"quoted\" \\ 雨");
+  bare.seed = -42;
+  bare.createdAt = IsoDateTime::fromMicrosecondsSinceEpoch(1'700'000'000'000'007, true);
+  for (const SoundPreset& preset : {withRecording, bare}) {
+    const Json reread = Json::parse(preset.toJson().dump());
+    EXPECT_EQ(SoundPreset::fromJson(reread), preset) << preset.toJson().dump();
+  }
+}
+
+// Each case replaces (or, with nullptr, removes) one key of a valid object.
+struct FieldCase {
+  const char* key;
+  const char* value;  // JSON text, nullptr: key missing
+};
+
+Json withField(const FieldCase& c) {
+  Json json = typicalPreset().toJson();
+  if (c.value == nullptr) {
+    json.erase(c.key);
+  } else {
+    json[c.key] = Json::parse(c.value);
+  }
+  return json;
+}
+
+class SoundPresetRefuses : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(SoundPresetRefuses, Value) {
+  const FieldCase& c = GetParam();
+  EXPECT_THROW(SoundPreset::fromJson(withField(c)), SnapshotFormatError)
+      << c.key << " = " << (c.value ? c.value : "(missing)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SoundPresetRefuses,
+    ::testing::Values(FieldCase{"id", nullptr}, FieldCase{"id", "7"}, FieldCase{"name", "null"},
+                      FieldCase{"graphJson", R"({"nodes":[]})"}, FieldCase{"seed", nullptr},
+                      FieldCase{"seed", "null"}, FieldCase{"seed", "0.0"}, FieldCase{"seed", "1e2"},
+                      FieldCase{"seed", "\"0\""}, FieldCase{"seed", "9223372036854775808"},
+                      FieldCase{"globalParams", R"({"master_volume":null})"},
+                      FieldCase{"globalParams", R"({"master_volume":"0.8"})"}, FieldCase{"globalParams", "[]"},
+                      FieldCase{"wavPath", "5"}, FieldCase{"durationSeconds", "\"10\""},
+                      FieldCase{"createdAt", nullptr}, FieldCase{"createdAt", "1709647629"},
+                      FieldCase{"createdAt", "\"5 March 2024\""}, FieldCase{"tags", "\"rain\""}));
+
+TEST(SoundPresetReads, LenientValues) {
+  const auto read = [](const FieldCase& c) { return SoundPreset::fromJson(withField(c)); };
+
+  EXPECT_TRUE(read({"tags", nullptr}).tags.isEmpty());
+  EXPECT_TRUE(read({"tags", "null"}).tags.isEmpty());
+  EXPECT_EQ(read({"tags", R"(["a",1,2.5,true,null])"}).tags, QStringList({"a", "1", "2.5", "true", "null"}));
+  EXPECT_TRUE(read({"globalParams", nullptr}).globalParams.isEmpty());
+  EXPECT_TRUE(read({"globalParams", "null"}).globalParams.isEmpty());
+  EXPECT_EQ(read({"globalParams", R"({"master_volume":1,"x":-3,"master_pitch":0.5})"}).globalParams,
+            GlobalParams({{"master_volume", 1.0}, {"x", -3.0}, {"master_pitch", 0.5}}));
+  EXPECT_EQ(read({"durationSeconds", "10"}).durationSeconds, std::optional<double>(10.0));
+  EXPECT_EQ(read({"durationSeconds", nullptr}).durationSeconds, std::nullopt);
+  EXPECT_EQ(read({"wavPath", nullptr}).wavPath, std::nullopt);
+  EXPECT_EQ(read({"seed", "-9223372036854775808"}).seed, INT64_MIN);
+  EXPECT_EQ(read({"seed", "9223372036854775807"}).seed, INT64_MAX);
+
+  Json extra = typicalPreset().toJson();
+  extra["colour"] = "blue";
+  EXPECT_EQ(SoundPreset::fromJson(extra), typicalPreset());
+  EXPECT_THROW(SoundPreset::fromJson(Json::array()), SnapshotFormatError);
+}
+
+TEST(SoundPreset, CopyWithChangesOnlyTheTags) {
+  const SoundPreset original = typicalPreset();
+  const SoundPreset retagged = original.copyWith({QStringLiteral("new")});
+  EXPECT_EQ(retagged.tags, QStringList{QStringLiteral("new")});
+  EXPECT_EQ(original.tags, typicalPreset().tags);
+  EXPECT_EQ(retagged.copyWith(original.tags), original);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFuture>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// Every test gets its own empty home folder (documents and application data
+// below it) and a record of the debug lines written meanwhile.
+class TempHomeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(_home.isValid());
+    qputenv("HOME", _home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (_home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (_home.path() + QStringLiteral("/.local/share")).toUtf8());
+    ASSERT_TRUE(QDir(_home.path()).mkpath(QStringLiteral("Documents")));
+    clearLogs();
+    _previousHandler = qInstallMessageHandler(&captureLog);
+  }
+
+  void TearDown() override { qInstallMessageHandler(_previousHandler); }
+
+  QString home() const { return _home.path(); }
+  QString documents() const { return _home.path() + QStringLiteral("/Documents"); }
+
+  static void clearLogs() {
+    QMutexLocker lock(&logMutex());
+    logLines().clear();
+  }
+
+  static QStringList logs() {
+    QMutexLocker lock(&logMutex());
+    return logLines();
+  }
+
+  // Runs the event loop until the future is done: results arrive through it.
+  static void await(const QFuture<void>& future) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 10000));
+  }
+
+  static QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+  }
+
+  static void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+
+private:
+  static QMutex& logMutex() {
+    static QMutex mutex;
+    return mutex;
+  }
+  static QStringList& logLines() {
+    static QStringList lines;
+    return lines;
+  }
+  static void captureLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+    QMutexLocker lock(&logMutex());
+    logLines().append(message);
+  }
+
+  QTemporaryDir _home;
+  QtMessageHandler _previousHandler = nullptr;
+};
