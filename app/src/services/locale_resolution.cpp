@@ -1,5 +1,7 @@
 #include "app/src/services/locale_resolution.h"
 
+#include "app/l10n/generated/app_localizations.h"
+
 #include <QLocale>
 
 QString resolveLocale(const QString& chosenTag, const std::optional<QString>& systemLocale,
@@ -17,6 +19,10 @@ QString resolveLocale(const QString& chosenTag, const std::optional<QString>& sy
     if (QLocale(tag).language() == wanted) return tag;
   }
   return fallback;
+}
+
+QString resolveLocale(const QString& chosenTag, const std::optional<QString>& systemLocale) {
+  return resolveLocale(chosenTag, systemLocale, AppLocalizations::supportedLanguageCodes());
 }
 
 std::optional<QString> systemPreferredLocale() {

@@ -15,6 +15,8 @@
 // no match, or no system locale, gives "en".
 QString resolveLocale(const QString& chosenTag, const std::optional<QString>& systemLocale,
                       const QStringList& supported);
+// The same against the languages the translated texts offer.
+QString resolveLocale(const QString& chosenTag, const std::optional<QString>& systemLocale);
 
 // The system's first preferred interface language, if it reports one.
 std::optional<QString> systemPreferredLocale();

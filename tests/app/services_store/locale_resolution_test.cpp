@@ -14,6 +14,10 @@ struct Case {
   const char* expected;
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << (*c.chosen ? c.chosen : "follow") << '_' << (c.system ? *c.system : "none");
+}
+
 class LocaleResolution : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LocaleResolution, PicksTheInterfaceLanguage) {
@@ -38,6 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LocaleResolutionCanonical, DeprecatedCodesMatchTheirCurrentOnes) {
   EXPECT_EQ(resolveLocale("", QStringLiteral("iw_IL"), {"en", "he"}), "he");
   EXPECT_EQ(resolveLocale("", QStringLiteral("in"), {"en", "id"}), "id");
+}
+
+TEST(LocaleResolutionTexts, UsesTheLanguagesOfTheTranslatedTexts) {
+  EXPECT_EQ(resolveLocale("", QStringLiteral("pt_BR")), "pt");
+  EXPECT_EQ(resolveLocale("", QStringLiteral("ko_KR")), "en");
+  for (const QString& code : supported) EXPECT_EQ(resolveLocale("", code + QStringLiteral("_XX")), code);
 }
 
 }  // namespace

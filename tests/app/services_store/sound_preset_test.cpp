@@ -32,6 +32,18 @@ struct DateCase {
   const char* written;  // nullptr: refused
 };
 
+// Printed plain: these strings become test names.
+std::string plain(const char* text) {
+  std::string out;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p == '\n') out += "\\n";
+    else out += *p == '"' ? '\'' : *p;
+  }
+  return out.empty() ? "(empty)" : out;
+}
+
+void PrintTo(const DateCase& c, std::ostream* out) { *out << plain(c.text); }
+
 class IsoDateTimeParse : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(IsoDateTimeParse, ReadsAndWritesBack) {
@@ -128,6 +140,10 @@ struct FieldCase {
   const char* key;
   const char* value;  // JSON text, nullptr: key missing
 };
+
+void PrintTo(const FieldCase& c, std::ostream* out) {
+  *out << c.key << '=' << (c.value ? plain(c.value) : "(missing)");
+}
 
 Json withField(const FieldCase& c) {
   Json json = typicalPreset().toJson();
