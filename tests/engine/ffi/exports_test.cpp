@@ -117,10 +117,27 @@ TEST_F(Exports, GenerateAndMutate) {
 }
 
 TEST_F(Exports, SetParamPastTheLastNodeChangesNothing) {
-  load_tone();
+  // Node parameters act on the runtime nodes, which only live output hears:
+  // compare the first device buffer of fresh engines.
+  const auto first_buffer = [this](const std::function<void()>& tweak) {
+    EXPECT_EQ(engine_init(), 0);
+    load_tone();
+    tweak();
+    engine_play();
+    std::vector<float> device(2 * 512);
+    tonalith::ffi::fill_device_buffer(device.data(), device.size());
+    engine_pause();
+    return device;
+  };
+  const std::vector<float> untouched = first_buffer([] {});
+  EXPECT_EQ(first_buffer([] {
+              EXPECT_EQ(engine_set_param(2, "frequency", 100.0f), 0);  // two nodes
+              EXPECT_EQ(engine_set_param(0, "no_such_param", 100.0f), 0);
+            }),
+            untouched);
+  EXPECT_NE(first_buffer([] { EXPECT_EQ(engine_set_param(0, "frequency", 100.0f), 0); }), untouched);
+
   const std::vector<float> before = render(0.1f, 9600);
-  EXPECT_EQ(engine_set_param(2, "frequency", 100.0f), 0);  // two nodes
-  EXPECT_EQ(engine_set_param(0, "no_such_param", 100.0f), 0);
   EXPECT_EQ(engine_set_global_param("Master_volume", 0.0f), 0);
   EXPECT_EQ(render(0.1f, 9600), before);
   EXPECT_EQ(engine_set_global_param("master_volume", 0.0f), 0);
