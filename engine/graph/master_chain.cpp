@@ -17,39 +17,46 @@ MasterCompressor::MasterCompressor(float sample_rate) noexcept
       release_coef(time_coefficient(0.08f, sample_rate)) {}
 
 void MasterCompressor::process(float* samples, std::size_t n) noexcept {
+  const float thr = threshold, r = ratio, gain_after = makeup;
+  const float attack = attack_coef, release = release_coef;
+  float env = envelope;
   for (std::size_t i = 0; i < n; ++i) {
     const float x = samples[i];
     const float a = std::fabs(x);
     // The release is a pure decay of the envelope, not an approach to a.
-    if (a > envelope)
-      envelope = a + attack_coef * (envelope - a);
+    if (a > env)
+      env = a + attack * (env - a);
     else
-      envelope = release_coef * envelope;
+      env = release * env;
     float gain = 1.0f;
-    if (envelope > threshold) {
-      const float d = 20.0f * std::log10(envelope / threshold);
-      gain = std::pow(10.0f, (d / ratio - d) / 20.0f);
+    if (env > thr) {
+      const float d = 20.0f * std::log10(env / thr);
+      gain = std::pow(10.0f, (d / r - d) / 20.0f);
     }
-    samples[i] = makeup * (x * gain);
+    samples[i] = gain_after * (x * gain);
   }
+  envelope = env;
 }
 
 MasterLimiter::MasterLimiter(float sample_rate) noexcept
     : release_coef(time_coefficient(0.1f, sample_rate)) {}
 
 void MasterLimiter::process(float* samples, std::size_t n) noexcept {
+  const float thr = threshold, release = release_coef;
+  float env = envelope;
   for (std::size_t i = 0; i < n; ++i) {
     float x = samples[i];
     if (!std::isfinite(x)) {
       samples[i] = 0.0f;
-      envelope = threshold;
+      env = thr;
       continue;
     }
     const float a = std::fabs(x);
-    envelope = a > envelope ? a : release_coef * envelope;
-    if (envelope > threshold) x = x * threshold / envelope;
+    env = a > env ? a : release * env;
+    if (env > thr) x = x * thr / env;
     samples[i] = x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x);
   }
+  envelope = env;
 }
 
 }  // namespace tonalith

@@ -59,9 +59,10 @@ void FmVoice::reset() noexcept {
 }
 
 void WaveFolder::process(const float* in, float* out, std::size_t n) noexcept {
+  const float fold = fold_, mix = mix_, dry = 1.0f - mix_;
   for (std::size_t i = 0; i < n; ++i) {
     const float x = in[i];
-    out[i] = (1.0f - mix_) * x + mix_ * std::sin((fold_ * x) * dsp::kPi);
+    out[i] = dry * x + mix * std::sin((fold * x) * dsp::kPi);
   }
 }
 

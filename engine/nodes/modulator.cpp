@@ -19,20 +19,23 @@ Lfo::Lfo(float sample_rate, LfoShape shape, float rate)
 
 void Lfo::process(const float*, float* out, std::size_t n) noexcept {
   const float increment = rate_ / sample_rate_;
-  float p = phase_;
-  for (std::size_t i = 0; i < n; ++i) {
-    float v;
-    switch (shape_) {
-      case LfoShape::Sine: v = depth_ * std::sin(dsp::kTwoPi * p); break;
-      case LfoShape::Triangle: v = depth_ * (4.0f * std::fabs(p - 0.5f) - 1.0f); break;
-      case LfoShape::Square: v = p < 0.5f ? depth_ : -depth_; break;
-      case LfoShape::Saw: v = depth_ * (2.0f * p - 1.0f); break;
-      default: v = 0.0f; break;
+  const float depth = depth_;
+  // One loop per shape, so that the shape is not tested per sample.
+  const auto run = [&](auto shape) {
+    float p = phase_;
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] = shape(p);
+      p = dsp::advance_phase(p, increment);
     }
-    out[i] = v;
-    p = dsp::advance_phase(p, increment);
+    phase_ = p;
+  };
+  switch (shape_) {
+    case LfoShape::Sine: run([depth](float p) { return depth * std::sin(dsp::kTwoPi * p); }); break;
+    case LfoShape::Triangle: run([depth](float p) { return depth * (4.0f * std::fabs(p - 0.5f) - 1.0f); }); break;
+    case LfoShape::Square: run([depth](float p) { return p < 0.5f ? depth : -depth; }); break;
+    case LfoShape::Saw: run([depth](float p) { return depth * (2.0f * p - 1.0f); }); break;
+    default: run([](float) { return 0.0f; }); break;
   }
-  phase_ = p;
 }
 
 void Lfo::set_param(std::string_view name, float value) noexcept {
@@ -56,11 +59,16 @@ float Drift::period_for_rate(float rate) noexcept {
 void Drift::process(const float*, float* out, std::size_t n) noexcept {
   const float coefficient = std::exp(-1.0f / (period_ * sample_rate_));
   ThreadRandom& random = ThreadRandom::for_this_thread();
+  const float depth = depth_;
+  float current = current_;
+  float target = target_;
   for (std::size_t i = 0; i < n; ++i) {
-    current_ = target_ + coefficient * (current_ - target_);
-    if (std::fabs(current_ - target_) < 0.02f) target_ = random_target(random);
-    out[i] = depth_ * current_;
+    current = target + coefficient * (current - target);
+    if (std::fabs(current - target) < 0.02f) target = random_target(random);
+    out[i] = depth * current;
   }
+  current_ = current;
+  target_ = target;
 }
 
 void Drift::set_param(std::string_view name, float value) noexcept {

@@ -13,21 +13,37 @@ Oscillator::Oscillator(float sample_rate, OscillatorType type, float frequency)
 void Oscillator::process(const float*, float* out, std::size_t n) noexcept {
   using Wave = OscillatorType::Wave;
   const float increment = frequency_ / sample_rate_;
-  float p = phase_;
-  for (std::size_t i = 0; i < n; ++i) {
-    float v;
-    switch (waveform_) {
-      case Wave::Sine: v = std::sin(dsp::kTwoPi * p); break;
-      case Wave::Square: v = p < 0.5f ? 1.0f : -1.0f; break;
-      case Wave::Saw: v = 2.0f * p - 1.0f; break;
-      case Wave::Triangle: v = 4.0f * std::fabs(p - 0.5f) - 1.0f; break;
-      case Wave::Pulse: v = p < pulse_width_ ? 1.0f : -1.0f; break;
-      default: v = 0.0f; break;
+  const float amplitude = amplitude_;
+  // One loop per waveform, so that the waveform is not tested per sample.
+  const auto run = [&](auto wave) {
+    float p = phase_;
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] = amplitude * wave(p);
+      p = dsp::advance_phase(p, increment);
     }
-    out[i] = amplitude_ * v;
-    p = dsp::advance_phase(p, increment);
+    phase_ = p;
+  };
+  // The two-level waves write their sign first and are scaled in a second
+  // pass: folded into one expression, amplitude * (+-1) may be compiled to a
+  // sign flip of the amplitude, which would pass a subnormal amplitude that
+  // the engine's flush-to-zero mode turns into silence.
+  const auto two_level = [&](float threshold) {
+    float p = phase_;
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] = p < threshold ? 1.0f : -1.0f;
+      p = dsp::advance_phase(p, increment);
+    }
+    phase_ = p;
+    for (std::size_t i = 0; i < n; ++i) out[i] = amplitude * out[i];
+  };
+  switch (waveform_) {
+    case Wave::Sine: run([](float p) { return std::sin(dsp::kTwoPi * p); }); break;
+    case Wave::Square: two_level(0.5f); break;
+    case Wave::Saw: run([](float p) { return 2.0f * p - 1.0f; }); break;
+    case Wave::Triangle: run([](float p) { return 4.0f * std::fabs(p - 0.5f) - 1.0f; }); break;
+    case Wave::Pulse: two_level(pulse_width_); break;
+    default: run([](float) { return 0.0f; }); break;
   }
-  phase_ = p;
 }
 
 void Oscillator::set_param(std::string_view name, float value) noexcept {
@@ -43,33 +59,44 @@ void Oscillator::reset() noexcept { phase_ = 0.0f; }
 NoiseGenerator::NoiseGenerator(NoiseType type) : noise_type_(type) {}
 
 void NoiseGenerator::process(const float*, float* out, std::size_t n) noexcept {
-  ThreadRandom& random = ThreadRandom::for_this_thread();
-  auto& b = pink_;
-  for (std::size_t i = 0; i < n; ++i) {
-    const float white = 2.0f * random.uniform() - 1.0f;
-    float v;
-    switch (noise_type_) {
-      case NoiseType::Pink:
+  // The generator and the filter state stay in locals for the block, one
+  // loop per noise type.
+  ThreadRandom random = ThreadRandom::for_this_thread();
+  const float amplitude = amplitude_;
+  switch (noise_type_) {
+    case NoiseType::Pink: {
+      std::array<float, 7> b = pink_;
+      for (std::size_t i = 0; i < n; ++i) {
+        const float white = 2.0f * random.uniform() - 1.0f;
         b[0] = 0.99886f * b[0] + 0.0555179f * white;
         b[1] = 0.99332f * b[1] + 0.0750759f * white;
         b[2] = 0.969f * b[2] + 0.153852f * white;
         b[3] = 0.8665f * b[3] + 0.3104856f * white;
         b[4] = 0.55f * b[4] + 0.5329522f * white;
         b[5] = -0.7616f * b[5] - 0.016898f * white;
-        v = 0.11f * (b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + 0.5362f * white);
+        const float v = 0.11f * (b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + 0.5362f * white);
         b[6] = 0.115926f * white;
-        break;
-      case NoiseType::Brown:
-        brown_ = dsp::clamp(brown_ + 0.02f * white, -1.0f, 1.0f);
-        v = 3.5f * brown_;
-        break;
-      case NoiseType::White:
-      default:
-        v = white;
-        break;
+        out[i] = amplitude * v;
+      }
+      pink_ = b;
+      break;
     }
-    out[i] = amplitude_ * v;
+    case NoiseType::Brown: {
+      float brown = brown_;
+      for (std::size_t i = 0; i < n; ++i) {
+        const float white = 2.0f * random.uniform() - 1.0f;
+        brown = dsp::clamp(brown + 0.02f * white, -1.0f, 1.0f);
+        out[i] = amplitude * (3.5f * brown);
+      }
+      brown_ = brown;
+      break;
+    }
+    case NoiseType::White:
+    default:
+      for (std::size_t i = 0; i < n; ++i) out[i] = amplitude * (2.0f * random.uniform() - 1.0f);
+      break;
   }
+  ThreadRandom::for_this_thread() = random;
 }
 
 void NoiseGenerator::set_param(std::string_view name, float value) noexcept {

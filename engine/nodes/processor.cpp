@@ -70,6 +70,12 @@ void AdsrEnvelope::step() noexcept {
 }
 
 void AdsrEnvelope::process(const float* in, float* out, std::size_t n) noexcept {
+  if (stage_ == Stage::Idle) {
+    // The step holds the level at 0 and the stage at Idle for every sample.
+    level_ = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) out[i] = in[i] * 0.0f;
+    return;
+  }
   for (std::size_t i = 0; i < n; ++i) {
     step();
     out[i] = in[i] * level_;
@@ -153,9 +159,10 @@ void BiquadFilter::reset() noexcept { x1_ = x2_ = y1_ = y2_ = 0.0f; }
 // --- Distortion -------------------------------------------------------------
 
 void Distortion::process(const float* in, float* out, std::size_t n) noexcept {
+  const float drive = drive_, mix = mix_, dry = 1.0f - mix_;
   for (std::size_t i = 0; i < n; ++i) {
     const float x = in[i];
-    out[i] = (1.0f - mix_) * x + mix_ * std::tanh(drive_ * x);
+    out[i] = dry * x + mix * std::tanh(drive * x);
   }
 }
 
@@ -184,15 +191,16 @@ void DelayLine::process(const float* in, float* out, std::size_t n) noexcept {
   const std::size_t delay = std::min(to_count(delay_time_ * sample_rate_), size);
   const std::size_t read_offset = size - delay;
   float* buffer = buffer_.data();
+  const float feedback = feedback_, mix = mix_, dry = 1.0f - mix_;
   std::size_t w = write_pos_;
   for (std::size_t i = 0; i < n; ++i) {
     const float x = in[i];
     std::size_t r = w + read_offset;
     if (r >= size) r -= size;
     const float delayed = buffer[r];
-    buffer[w] = x + feedback_ * delayed;
+    buffer[w] = x + feedback * delayed;
     if (++w == size) w = 0;
-    out[i] = (1.0f - mix_) * x + mix_ * delayed;
+    out[i] = dry * x + mix * delayed;
   }
   write_pos_ = w;
 }
