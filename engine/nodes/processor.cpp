@@ -249,22 +249,26 @@ Reverb::Reverb(float sample_rate)
       right_allpasses_(make_bank<AllPass>(sample_rate, kAllPassTunings, kStereoSpread)) {}
 
 // The elements run a block at a time with their state in locals. A group of
-// combs walks the block together: their filter stores are independent chains
-// that overlap, and each sample's sum is still built in comb order. Segments
-// end where any buffer of the group wraps, so the inner loop has no wrap test.
+// combs walks the block together, four to a vector: lane k computes exactly
+// comb k's scalar step, the filter stores of the group advance side by side,
+// and each sample's sum is still built in comb order. Segments end where any
+// buffer of the group wraps, so the inner loop has no wrap test.
 template <std::size_t K>
 void Reverb::run_combs(Comb* combs, const float* v, float* sum, std::size_t n) noexcept {
+  using f4 = float __attribute__((vector_size(16)));
+  static_assert(K % 4 == 0);
+  constexpr std::size_t kVectors = K / 4;
   float* buffer[K];
   std::size_t index[K], size[K];
-  float store[K], feedback[K], damp1[K], damp2[K];
+  f4 store[kVectors], feedback[kVectors], damp1[kVectors], damp2[kVectors];
   for (std::size_t k = 0; k < K; ++k) {
     buffer[k] = combs[k].buffer_.data();
     index[k] = combs[k].index_;
     size[k] = combs[k].buffer_.size();
-    store[k] = combs[k].filter_store_;
-    feedback[k] = combs[k].feedback_;
-    damp1[k] = combs[k].damp1_;
-    damp2[k] = combs[k].damp2_;
+    store[k / 4][k % 4] = combs[k].filter_store_;
+    feedback[k / 4][k % 4] = combs[k].feedback_;
+    damp1[k / 4][k % 4] = combs[k].damp1_;
+    damp2[k / 4][k % 4] = combs[k].damp2_;
   }
   for (std::size_t i = 0; i < n;) {
     std::size_t run = n - i;
@@ -274,12 +278,20 @@ void Reverb::run_combs(Comb* combs, const float* v, float* sum, std::size_t n) n
     for (std::size_t j = 0; j < run; ++j) {
       const float input = v[i + j];
       float s = sum[i + j];
-#pragma GCC unroll 8
-      for (std::size_t k = 0; k < K; ++k) {
-        const float y = slot[k][j];
-        store[k] = y * damp2[k] + store[k] * damp1[k];
-        slot[k][j] = input + store[k] * feedback[k];
-        s += y;
+#pragma GCC unroll 4
+      for (std::size_t g = 0; g < kVectors; ++g) {
+        float* const* lane = slot + 4 * g;
+        const f4 y = {lane[0][j], lane[1][j], lane[2][j], lane[3][j]};
+        store[g] = y * damp2[g] + store[g] * damp1[g];
+        const f4 written = input + store[g] * feedback[g];
+        lane[0][j] = written[0];
+        lane[1][j] = written[1];
+        lane[2][j] = written[2];
+        lane[3][j] = written[3];
+        s += y[0];
+        s += y[1];
+        s += y[2];
+        s += y[3];
       }
       sum[i + j] = s;
     }
@@ -291,7 +303,7 @@ void Reverb::run_combs(Comb* combs, const float* v, float* sum, std::size_t n) n
   }
   for (std::size_t k = 0; k < K; ++k) {
     combs[k].index_ = index[k];
-    combs[k].filter_store_ = store[k];
+    combs[k].filter_store_ = store[k / 4][k % 4];
   }
 }
 
@@ -318,7 +330,7 @@ void Reverb::run_allpass(AllPass& allpass, float* x, std::size_t n) noexcept {
 
 void Reverb::process(const float* in, float* out, std::size_t n) noexcept {
   constexpr std::size_t kChunk = 256;
-  constexpr std::size_t kGroup = 4;
+  constexpr std::size_t kGroup = 8;
   static_assert(kCombCount % kGroup == 0);
   float v[kChunk], left[kChunk], right[kChunk];
   for (std::size_t start = 0; start < n; start += kChunk) {
