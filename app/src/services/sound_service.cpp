@@ -5,6 +5,7 @@
 #include <QDebug>
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -110,7 +111,11 @@ std::optional<QByteArray> SoundService::renderWav(double seconds)
     const QList<float> samples = _bindings->render(seconds);
     if (samples.isEmpty())
         return std::nullopt;
-    return encodeWav(samples);
+    try {
+        return encodeWav(samples);
+    } catch (const std::length_error&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<QByteArray> SoundService::renderFlac(double seconds)

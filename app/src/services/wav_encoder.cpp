@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -13,6 +15,8 @@ constexpr std::uint32_t sampleRate = 48000;
 constexpr std::uint16_t bitsPerSample = 16;
 constexpr std::uint16_t bytesPerFrame = channels * bitsPerSample / 8;
 constexpr qsizetype headerSize = 44;
+// The RIFF size field (data + 36) is 32 bits wide.
+constexpr std::size_t maxFrames = (std::numeric_limits<std::uint32_t>::max() - 36) / bytesPerFrame;
 
 // Same rule as the engine's FLAC conversion, so both recordings agree.
 std::int16_t toPcm16(float sample)
@@ -36,6 +40,8 @@ void put32(char* at, std::uint32_t value) { qToLittleEndian(value, at); }
 QByteArray encodeWav(std::span<const float> samples)
 {
     const std::size_t frames = samples.size() / 2;
+    if (frames > maxFrames)
+        throw std::length_error("too many samples for a WAV file");
     const auto dataSize = static_cast<std::uint32_t>(frames * bytesPerFrame);
 
     QByteArray wav(headerSize + static_cast<qsizetype>(dataSize), Qt::Uninitialized);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -55,6 +59,20 @@ TEST(WavEncoder, SizesFollowWholeFrames)
     EXPECT_EQ(big.size(), 1920044);
     EXPECT_EQ(u32(big, 4), 1920036u);
     EXPECT_EQ(u32(big, 40), 1920000u);
+}
+
+TEST(WavEncoder, RefusesMoreThanTheSizeFieldsHold)
+{
+    // One frame past what "data + 36" can count in 32 bits. Mapped, never
+    // committed: the encoder must refuse before reading or allocating.
+    const std::size_t floats = 2 * ((std::size_t{0xFFFFFFFF} - 36) / 4 + 1);
+    const std::size_t bytes = floats * sizeof(float);
+    void* region = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (region == MAP_FAILED)
+        GTEST_SKIP() << "no address space for the mapping";
+    const std::span<const float> samples(static_cast<const float*>(region), floats);
+    EXPECT_THROW(encodeWav(samples), std::length_error);
+    munmap(region, bytes);
 }
 
 TEST(WavEncoder, SampleRuleClampsAndRoundsHalvesAwayFromZero)
