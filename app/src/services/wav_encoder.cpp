@@ -18,7 +18,8 @@ constexpr qsizetype headerSize = 44;
 // The RIFF size field (data + 36) is 32 bits wide.
 constexpr std::size_t maxFrames = (std::numeric_limits<std::uint32_t>::max() - 36) / bytesPerFrame;
 
-// Same rule as the engine's FLAC conversion, so both recordings agree.
+// The engine's FLAC rule, but scaled in double precision: at the few inputs
+// where single precision lands on a half the two differ by one step.
 std::int16_t toPcm16(float sample)
 {
     double x = sample;

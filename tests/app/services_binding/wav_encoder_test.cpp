@@ -98,6 +98,7 @@ TEST(WavEncoder, SampleRuleClampsAndRoundsHalvesAwayFromZero)
         {0.125f, 4096},                      // 4095.875
         {-0.125f, -4096},
         {std::nextafter(1.0f, 0.0f), 32767},
+        {0x1.0004p-1f, 16384},               // 16384.49997: a half only in single precision
         {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     std::vector<float> samples;
