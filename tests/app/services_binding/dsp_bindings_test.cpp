@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -133,7 +134,8 @@ TEST_F(DspBindingsOnFake, RenderKeepsWhatTheEngineWrote)
 
 TEST_F(DspBindingsOnFake, RenderOfNoLengthCallsNothing)
 {
-    for (double seconds : {0.0, -1.0, std::nan("")})
+    // No length, or one whose capacity does not fit the engine's uint32.
+    for (double seconds : {0.0, -1.0, std::nan(""), 1e6, HUGE_VAL})
         EXPECT_TRUE(bindings.render(seconds).isEmpty()) << seconds;
     EXPECT_TRUE(fake.calls().isEmpty()) << fake.calls().join("; ").toStdString();
 }
