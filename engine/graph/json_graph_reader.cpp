@@ -1,5 +1,6 @@
 #include "engine/graph/json_graph_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -92,6 +93,83 @@ float integer_literal_to_float(std::string_view text) {
   return value;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `token` is a JSON number whose magnitude is beyond the double
+// range (too small a magnitude reads as zero and is not meant).
+bool overflows_double(std::string_view token) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < token.size() && is_digit(token[i])) ++i;
+    return token.substr(start, i - start);
+  };
+  if (i < token.size() && token[i] == '-') ++i;
+  const std::string_view whole = digits();
+  if (whole.empty() || (whole.size() > 1 && whole.front() == '0')) return false;
+  std::string_view fraction;
+  if (i < token.size() && token[i] == '.') {
+    ++i;
+    fraction = digits();
+    if (fraction.empty()) return false;
+  }
+  std::int64_t exponent = 0;
+  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+    ++i;
+    const bool negative = i < token.size() && token[i] == '-';
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+    const std::string_view exponent_digits = digits();
+    if (exponent_digits.empty()) return false;
+    for (const char c : exponent_digits) exponent = std::min<std::int64_t>(exponent * 10 + (c - '0'), 1ll << 40);
+    if (negative) exponent = -exponent;
+  }
+  if (i != token.size()) return false;
+
+  double value = 0.0;
+  const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
+  if (result.ec != std::errc::result_out_of_range) return false;
+  // Out of range either way: too large exactly when the magnitude is at
+  // least 1, that is when the first significant digit, scaled by the
+  // exponent, stands before the decimal point.
+  if (whole != "0") return static_cast<std::int64_t>(whole.size()) + exponent > 0;
+  const std::size_t leading_zeros = fraction.find_first_not_of('0');
+  return leading_zeros != std::string_view::npos &&
+         exponent - static_cast<std::int64_t>(leading_zeros) > 0;
+}
+
+// Blanks every number beyond the double range to "0" and spaces, and returns
+// the positions of those numbers among all numbers of the text, in order.
+std::vector<std::size_t> blank_overflowing_numbers(std::string& text) {
+  std::vector<std::size_t> ordinals;
+  std::size_t ordinal = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      ++i;
+      continue;
+    }
+    if (c != '-' && !is_digit(c)) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && (is_digit(text[end]) || text[end] == '-' || text[end] == '+' ||
+                                 text[end] == '.' || text[end] == 'e' || text[end] == 'E'))
+      ++end;
+    if (overflows_double(std::string_view(text).substr(i, end - i))) {
+      ordinals.push_back(ordinal);
+      text[i] = '0';
+      text.replace(i + 1, end - i - 1, end - i - 1, ' ');
+    }
+    ++ordinal;
+    i = end;
+  }
+  return ordinals;
+}
+
 constexpr std::size_t kIndexedParamCount = 16;
 
 struct Level {
@@ -109,8 +187,17 @@ class GraphSaxReader {
   using number_float_t = Json::number_float_t;
   using binary_t = Json::binary_t;
 
+  GraphSaxReader() = default;
+  // For a text whose numbers at `overflow_ordinals` were blanked: each of
+  // them counts as the number beyond the double range that it was.
+  explicit GraphSaxReader(std::vector<std::size_t> overflow_ordinals)
+      : overflow_ordinals_(std::move(overflow_ordinals)) {}
+
   SoundGraph& graph() { return graph_; }
   const std::string& error() const { return error_; }
+  // Whether the read stopped at a number beyond the double range where any
+  // value is skipped.
+  bool stopped_at_skipped_overflow() const { return skipped_overflow_; }
 
   bool null() {
     const Slot slot = take_slot();
@@ -120,6 +207,7 @@ class GraphSaxReader {
   bool boolean(bool) { return take_slot() == Slot::Skip || fail("unexpected boolean"); }
 
   bool number_unsigned(number_unsigned_t value) {
+    if (next_number_overflows()) return skip_overflowing_number();
     switch (take_slot()) {
       case Slot::NodeId: return set_u32(node().id, value);
       case Slot::FromNode: return set_u32(connection().from_node, value);
@@ -134,6 +222,7 @@ class GraphSaxReader {
 
   // The lexer reports only integers written with a minus sign here, "-0" included.
   bool number_integer(number_integer_t value) {
+    if (next_number_overflows()) return skip_overflowing_number();
     const float as_float = value == 0 ? -0.0f : static_cast<float>(value);
     switch (take_slot()) {
       case Slot::ParamValue: return set_param(as_float);
@@ -144,6 +233,7 @@ class GraphSaxReader {
   }
 
   bool number_float(number_float_t value, const string_t& text) {
+    if (next_number_overflows()) return skip_overflowing_number();
     const float as_float =
         is_integer_literal(text) ? integer_literal_to_float(text) : static_cast<float>(value);
     switch (take_slot()) {
@@ -260,7 +350,9 @@ class GraphSaxReader {
     return true;
   }
 
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) {
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+    // 406: a number beyond the double range.
+    if (e.id == 406 && value_is_skipped()) skipped_overflow_ = true;
     return fail("malformed JSON at byte " + std::to_string(position));
   }
 
@@ -281,6 +373,24 @@ class GraphSaxReader {
       return fields[level.count++].slot;
     }
     return level.next;
+  }
+
+  // Whether a value starting now would be skipped; takes no slot.
+  bool value_is_skipped() const {
+    return !stack_.empty() &&
+           (stack_.back().frame == Frame::Skipped || stack_.back().next == Slot::Skip);
+  }
+
+  bool next_number_overflows() {
+    const std::size_t ordinal = numbers_seen_++;
+    if (next_overflow_ == overflow_ordinals_.size() || overflow_ordinals_[next_overflow_] != ordinal)
+      return false;
+    ++next_overflow_;
+    return true;
+  }
+
+  bool skip_overflowing_number() {
+    return take_slot() == Slot::Skip || fail("number beyond the double range");
   }
 
   bool push(Frame frame) {
@@ -374,6 +484,10 @@ class GraphSaxReader {
   std::string param_name_;
   std::unordered_map<std::string, std::size_t> param_index_;
   std::string error_;
+  std::vector<std::size_t> overflow_ordinals_;
+  std::size_t next_overflow_ = 0;
+  std::size_t numbers_seen_ = 0;
+  bool skipped_overflow_ = false;
 };
 
 bool report(std::string* error, std::string message) {
@@ -390,9 +504,21 @@ bool read_graph_document(std::string_view text, SoundGraph& out, std::string* er
   if (text.find('\0') != std::string_view::npos) return report(error, "NUL byte in the document");
   try {
     GraphSaxReader reader;
-    if (!Json::sax_parse(text.data(), text.data() + text.size(), &reader))
+    if (Json::sax_parse(text.data(), text.data() + text.size(), &reader)) {
+      out = std::move(reader.graph());
+      return true;
+    }
+    if (!reader.stopped_at_skipped_overflow())
       return report(error, reader.error().empty() ? "malformed JSON" : reader.error());
-    out = std::move(reader.graph());
+
+    // A skipped value may hold any well-formed number, but the lexer refuses
+    // one beyond the double range wherever it stands: read again with each
+    // such number blanked and marked, so that it fails only where it is kept.
+    std::string blanked(text);
+    GraphSaxReader second(blank_overflowing_numbers(blanked));
+    if (!Json::sax_parse(blanked.data(), blanked.data() + blanked.size(), &second))
+      return report(error, second.error().empty() ? "malformed JSON" : second.error());
+    out = std::move(second.graph());
     return true;
   } catch (const std::bad_alloc&) {
     return report(error, "out of memory");

@@ -175,6 +175,15 @@ TEST(DocumentRead, AcceptsAndRejectsByTheReadingRules) {
       {R"({"seed":0,"connections":[],"nodes":[]})", true},
       {R"({"nodes":[],"connections":[],"seed":0,"extra":{"a":[1,null,true,"x"]}})", true},
       {R"({"nodes":[],"connections":[],"seed":0,"seed":0})", false},
+      // A skipped value may hold numbers beyond the double range; kept values may not.
+      {R"({"nodes":[],"connections":[],"seed":0,"x":1e400})", true},
+      {R"({"x":[-1e400,{"y":0.00001e99999999999999999999},1)" + std::string(400, '0') + R"(],"nodes":[],"connections":[],"seed":0})", true},
+      {R"({"x":1e400,"nodes":[],"connections":[],"seed":1e400})", false},
+      {R"({"x":1e400,"nodes":[[0,"Mixer",{"a":1e400}]],"connections":[],"seed":0})", false},
+      {R"({"x":1e400,"nodes":[[0,{"Mixer":1e400},{}]],"connections":[],"seed":0})", false},
+      {R"({"x":1e400,"nodes":1e400,"connections":[],"seed":0})", false},
+      {R"({"x":[1e400,1e4.00],"nodes":[],"connections":[],"seed":0})", false},
+      {R"({"x":[1e400,0.)" + std::string(400, '0') + R"(1],"nodes":[],"connections":[],"seed":0})", true},
       {R"({"nodes":{},"connections":[],"seed":0})", false},
       {R"({"nodes":null,"connections":[],"seed":0})", false},
       {R"({"nodes":[],"connections":{},"seed":0})", false},
@@ -406,6 +415,22 @@ TEST(DocumentRead, NumbersConvertToTheNearestFloat) {
   }
   const SoundGraph negative_zero = read_ok(node_doc("\"Mixer\"", R"({"v":-0})"));
   EXPECT_TRUE(std::signbit(*negative_zero.nodes.at(0).params.find("v")));
+}
+
+TEST(DocumentRead, SkippedNumbersBeyondTheDoubleRangeLeaveKeptValuesAlone) {
+  // Digits inside strings are no numbers: the kept values after them read as written.
+  const SoundGraph g = read_ok(
+      R"({"x":["3\"4e999",1e400,[-2e400]],"nodes":[[5,"Mixer",{"7e400":8,"b":-1e-400}]],)"
+      R"("connections":[[1,"9e999",2,"in","Audio"]],"seed":6,"y":1)" + std::string(400, '9') + "}");
+  ASSERT_EQ(g.nodes.size(), 1u);
+  EXPECT_EQ(g.nodes[0].id, 5u);
+  EXPECT_EQ(*g.nodes[0].params.find("7e400"), 8.0f);
+  EXPECT_EQ(*g.nodes[0].params.find("b"), 0.0f);
+  ASSERT_EQ(g.connections.size(), 1u);
+  EXPECT_EQ(g.connections[0].from_node, 1u);
+  EXPECT_EQ(g.connections[0].from_port, "9e999");
+  EXPECT_EQ(g.connections[0].to_node, 2u);
+  EXPECT_EQ(g.seed, 6u);
 }
 
 TEST(DocumentRead, NonFiniteParamWritesNullThatDoesNotReadBack) {
