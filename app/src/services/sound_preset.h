@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/src/services/global_params.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,8 +14,6 @@
 #include <optional>
 #include <stdexcept>
 
-// Global parameter name → value, in insertion order (the order of sending).
-using GlobalParams = QList<QPair<QString, double>>;
 
 // A wall-clock date and time with microseconds, either local or UTC. Kept as
 // wall-clock fields rather than an instant so that a local time reads back

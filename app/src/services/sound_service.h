@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/src/services/global_params.h"
+
 #include "app/src/services/dsp_bindings.h"
 
 #include <QByteArray>
@@ -12,8 +14,6 @@
 #include <memory>
 #include <optional>
 
-// Global parameter name → value, in insertion order (the order of sending).
-using GlobalParams = QList<QPair<QString, double>>;
 
 // The application's one object for sound. Without a usable engine library
 // it stays not ready and answers with placeholders, so the interface keeps
