@@ -184,6 +184,41 @@ void GraphEngine::build_routing() {
     if (e.kind == ConnectionKind::Audio && e.from_node < count) has_audio_output[e.from_node] = true;
   for (std::size_t i = 0; i < count; ++i)
     if (!has_audio_output[i] && !is_modulator(kinds_[i])) terminal_nodes_.push_back(i);
+
+  build_drift_runs();
+}
+
+// Drifts next to each other in the execution order (sources come first, so
+// a generated graph's drifts form one run) can render together when none of
+// them is modulated by another of the run: their modulation can then all be
+// applied before any of them runs. A drift ignores its audio input.
+void GraphEngine::build_drift_runs() {
+  const std::size_t count = audio_nodes_.size();
+  const std::size_t length = exec_order_.size();
+  drift_runs_.assign(length, 1);
+  drift_group_.assign(count, nullptr);
+  drift_outputs_.assign(count, nullptr);
+  std::vector<bool> in_run(count, false);
+  const auto is_drift = [&](std::uint32_t index) { return index < count && kinds_[index].tag == Tag::Drift; };
+  for (std::size_t start = 0; start < length;) {
+    if (!is_drift(exec_order_[start])) {
+      ++start;
+      continue;
+    }
+    std::size_t end = start;
+    while (end < length && is_drift(exec_order_[end])) {
+      const std::uint32_t node = exec_order_[end];
+      bool depends_on_run = in_run[node];  // a node listed twice runs twice
+      for (std::size_t k = control_offsets_[node]; k < control_offsets_[node + 1]; ++k)
+        depends_on_run = depends_on_run || in_run[control_inputs_[k].source];
+      if (depends_on_run) break;
+      in_run[node] = true;
+      ++end;
+    }
+    for (std::size_t p = start; p < end; ++p) in_run[exec_order_[p]] = false;
+    drift_runs_[start] = end - start;
+    start = end;
+  }
 }
 
 void GraphEngine::apply_pitch() {
@@ -282,7 +317,20 @@ void GraphEngine::process(float* out, std::size_t len) noexcept {
   }
 
   const std::size_t count = audio_nodes_.size();
-  for (std::uint32_t index : exec_order_) {
+  for (std::size_t position = 0; position < exec_order_.size();) {
+    const std::size_t run = drift_runs_[position];
+    if (run > 1) {
+      for (std::size_t k = 0; k < run; ++k) apply_control_modulation(exec_order_[position + k]);
+      for (std::size_t k = 0; k < run; ++k) {
+        const std::uint32_t index = exec_order_[position + k];
+        drift_group_[k] = static_cast<Drift*>(audio_nodes_[index].get());
+        drift_outputs_[k] = buffers_[index].data();
+      }
+      Drift::process_group(drift_group_.data(), drift_outputs_.data(), run, frames);
+      position += run;
+      continue;
+    }
+    const std::uint32_t index = exec_order_[position++];
     if (index >= count) continue;
     apply_control_modulation(index);
     const float* input = silence_.data();

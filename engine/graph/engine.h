@@ -15,6 +15,7 @@
 #include "engine/graph/sound_graph.h"
 #include "engine/graph/taps.h"
 #include "engine/nodes/audio_node.h"
+#include "engine/nodes/modulator.h"
 #include "engine/nodes/processor.h"
 
 namespace tonalith {
@@ -118,6 +119,7 @@ class GraphEngine {
   static std::string_view port_name(Port port);
   void apply_pitch();
   void build_routing();
+  void build_drift_runs();
   void ensure_capacity(std::size_t frames);
   void apply_control_modulation(std::size_t target) noexcept;
   float control_value(const ControlInput& input, float v, std::size_t target) const noexcept;
@@ -158,6 +160,12 @@ class GraphEngine {
   std::vector<std::size_t> audio_sources_;
   std::vector<std::size_t> audio_offsets_;
   std::vector<std::size_t> terminal_nodes_;
+  // Per position in exec_order_: how many drifts render together from
+  // there (1 for any other node), with room for one group's node and
+  // output pointers.
+  std::vector<std::size_t> drift_runs_;
+  std::vector<Drift*> drift_group_;
+  std::vector<float*> drift_outputs_;
 
   // Working buffers of one block, kept between calls and grown only when a
   // longer block arrives.
