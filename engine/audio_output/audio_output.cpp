@@ -33,6 +33,7 @@ std::string sdl_error() {
 }
 
 std::atomic<FillCallback> g_fill{nullptr};
+std::atomic<std::uint32_t> g_buffer_frames{0};
 
 void sdl_callback(void* /*userdata*/, Uint8* stream, int len) {
   const FillCallback fill = g_fill.load(std::memory_order_acquire);
@@ -107,6 +108,7 @@ std::optional<std::string> start_output_stream(std::uint32_t sample_rate, FillCa
     SDL_CloseAudioDevice(device);
     return text;
   }
+  g_buffer_frames.store(have.samples, std::memory_order_release);
   try {
     std::thread(watch_device, device).detach();
   } catch (...) {
@@ -114,5 +116,7 @@ std::optional<std::string> start_output_stream(std::uint32_t sample_rate, FillCa
   }
   return std::nullopt;
 }
+
+std::uint32_t running_buffer_frames() noexcept { return g_buffer_frames.load(std::memory_order_acquire); }
 
 }  // namespace tonalith::audio_output

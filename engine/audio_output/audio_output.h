@@ -23,4 +23,8 @@ std::optional<std::uint32_t> default_output_rate();
 // as one line each; losing the device pauses the stream for good.
 std::optional<std::string> start_output_stream(std::uint32_t sample_rate, FillCallback fill);
 
+// Frames per device buffer of the running stream, as the device granted
+// them; 0 while no stream runs.
+std::uint32_t running_buffer_frames() noexcept;
+
 }  // namespace tonalith::audio_output

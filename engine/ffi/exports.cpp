@@ -38,6 +38,16 @@ constexpr int32_t kRejected = -3;
 
 bool utf8(const char* text) { return is_valid_utf8(std::string_view(text)); }
 
+// The first engine exists before the stream that tells its buffer size. A
+// failure here only leaves the growing to the first long block.
+void reserve_for_started_stream(SharedEngine& shared) noexcept {
+  try {
+    std::lock_guard lock(shared.mutex);
+    shared.engine.reserve_frames(output_buffer_frames());
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -45,9 +55,13 @@ extern "C" {
 int32_t engine_init(void) {
   try {
     const std::uint32_t rate = output_sample_rate();
-    replace_engine(std::make_shared<SharedEngine>(static_cast<float>(rate), kEngineBlockSize));
+    EngineHandle shared = std::make_shared<SharedEngine>(static_cast<float>(rate), kEngineBlockSize);
+    // Sized for the device's buffers here, not on the audio thread's first block.
+    shared->engine.reserve_frames(output_buffer_frames());
+    replace_engine(shared);
     bool start_failed = false;
     std::call_once(INIT_AUDIO, [&] { start_failed = start_audio_stream(rate).has_value(); });
+    if (!start_failed) reserve_for_started_stream(*shared);
     return start_failed ? 1 : 0;
   } catch (...) {
     // Only creating the engine can fail here (out of memory). The previous

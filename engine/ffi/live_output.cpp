@@ -52,4 +52,6 @@ std::optional<std::string> start_audio_stream(std::uint32_t sample_rate) noexcep
   }
 }
 
+std::size_t output_buffer_frames() noexcept { return audio_output::running_buffer_frames(); }
+
 }  // namespace tonalith::ffi

@@ -21,4 +21,8 @@ std::uint32_t output_sample_rate() noexcept;
 // nothing on success.
 std::optional<std::string> start_audio_stream(std::uint32_t sample_rate) noexcept;
 
+// Frames per device buffer of the running stream; 0 while there is none.
+// Engines reserve this much so that the callback never grows them.
+std::size_t output_buffer_frames() noexcept;
+
 }  // namespace tonalith::ffi

@@ -292,6 +292,8 @@ void GraphEngine::reset_nodes() {
   for (const std::unique_ptr<AudioNode>& node : audio_nodes_) node->reset();
 }
 
+void GraphEngine::reserve_frames(std::size_t frames) { ensure_capacity(frames); }
+
 void GraphEngine::ensure_capacity(std::size_t frames) {
   if (frames <= capacity_) return;
   capacity_ = frames;

@@ -62,6 +62,11 @@ class GraphEngine {
   // than any before arrives; never throws.
   void process(float* out, std::size_t len) noexcept;
 
+  // Sizes the working buffers for blocks of up to frames frames, so that
+  // process need not grow them on the audio thread. Kept across loads;
+  // never shrinks.
+  void reserve_frames(std::size_t frames);
+
   // One node's set_param (load-time bases stay); ignored for an index
   // beyond the node list.
   void set_node_param(std::size_t node, std::string_view name, float value);

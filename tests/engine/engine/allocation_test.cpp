@@ -67,5 +67,18 @@ TEST(GraphEngineAllocation, SteadyStateBlocksAllocateNothing) {
   EXPECT_EQ(g_allocations.load(), after_load);
 }
 
+TEST(GraphEngineAllocation, ReservedFramesAllocateNothingOnFirstLongBlock) {
+  GraphEngine engine(48000.0f, 512);
+  engine.reserve_frames(4096);
+  engine.load_graph(busy_graph());  // the reservation outlives loads
+  std::vector<float> out(2 * 4096);
+
+  const long before = g_allocations.load();
+  engine.process(out.data(), out.size());
+  engine.process(out.data(), 2 * 512);
+  engine.process(out.data(), out.size());
+  EXPECT_EQ(g_allocations.load(), before);
+}
+
 }  // namespace
 }  // namespace tonalith
