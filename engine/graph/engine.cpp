@@ -71,7 +71,7 @@ GraphEngine::GraphEngine(float sample_rate, std::size_t block_size)
   ensure_capacity(block_size);
 }
 
-void GraphEngine::load_graph(const SoundGraph& graph) {
+void GraphEngine::load_graph(const SoundGraph& graph) try {
   audio_nodes_.clear();
   edges_.clear();
   buffers_.clear();
@@ -114,6 +114,13 @@ void GraphEngine::load_graph(const SoundGraph& graph) {
   apply_pitch();
   apply_mod_depth();
   apply_rhythm();
+} catch (...) {
+  // Out of memory half-way: leave no nodes to run rather than per-node lists
+  // of different lengths for the next block (or global change) to index.
+  audio_nodes_.clear();
+  exec_order_.clear();
+  terminal_nodes_.clear();
+  throw;
 }
 
 std::optional<GraphEngine::Port> GraphEngine::port_from_name(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -10,6 +11,8 @@
 
 namespace {
 std::atomic<long> g_allocations{0};
+// When positive, the allocation that brings it to 0 fails.
+std::atomic<long> g_fail_countdown{0};
 }
 
 // The replacement pair below is malloc/free underneath, which GCC cannot see
@@ -20,6 +23,9 @@ std::atomic<long> g_allocations{0};
 
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_fail_countdown.load(std::memory_order_relaxed) > 0 && g_fail_countdown.fetch_sub(1) == 1) {
+    throw std::bad_alloc();
+  }
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -78,6 +84,34 @@ TEST(GraphEngineAllocation, ReservedFramesAllocateNothingOnFirstLongBlock) {
   engine.process(out.data(), 2 * 512);
   engine.process(out.data(), out.size());
   EXPECT_EQ(g_allocations.load(), before);
+}
+
+// The exports catch a failed load and keep the engine playing, so every
+// allocation that can fail inside a load must leave a state a block can run.
+TEST(GraphEngineAllocation, LoadFailingAtAnyAllocationLeavesARunnableEngine) {
+  std::vector<float> out(2 * 512);
+  const SoundGraph graph = busy_graph();
+  for (long fail_at = 1;; ++fail_at) {
+    GraphEngine engine(48000.0f, 512);
+    engine.load_graph(graph);
+    g_fail_countdown = fail_at;
+    bool failed = false;
+    try {
+      engine.load_graph(graph);
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+    const bool armed = g_fail_countdown.exchange(0) == 0;
+    if (!failed) {
+      ASSERT_FALSE(armed) << "a failed allocation was swallowed";
+      break;
+    }
+    EXPECT_EQ(engine.node_count(), 0u) << "failure at allocation " << fail_at;
+    EXPECT_TRUE(engine.exec_order().empty()) << "failure at allocation " << fail_at;
+    engine.set_global_param("master_rhythm", 2.0f);
+    engine.process(out.data(), out.size());
+    for (float x : out) ASSERT_TRUE(std::isfinite(x));
+  }
 }
 
 }  // namespace
