@@ -59,11 +59,11 @@ struct EncoderDeleter {
 // libFLAC reads the apodization's number with the C library's strtod, which
 // follows the thread's LC_NUMERIC; a host UI that adopted a comma locale
 // would turn 0.4 into 0. Parse it under the C locale on this thread only.
-bool set_apodization_c_locale(FLAC__StreamEncoder* enc, const char* spec) {
+bool set_apodization_c_locale(FLAC__StreamEncoder* enc, const char* window) {
   locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  if (c_locale == static_cast<locale_t>(0)) return FLAC__stream_encoder_set_apodization(enc, spec) != 0;
+  if (c_locale == static_cast<locale_t>(0)) return FLAC__stream_encoder_set_apodization(enc, window) != 0;
   const locale_t previous = uselocale(c_locale);
-  const bool ok = FLAC__stream_encoder_set_apodization(enc, spec) != 0;
+  const bool ok = FLAC__stream_encoder_set_apodization(enc, window) != 0;
   uselocale(previous);
   freelocale(c_locale);
   return ok;

@@ -128,18 +128,18 @@ def read_reference(path, product, errors):
             errors.add(path, f"\"@{key}\": \"placeholders\" must be an object")
             continue
         arguments, settings = [], {}
-        for name, spec in declared.items():
+        for name, entry in declared.items():
             if not IDENTIFIER.match(name) or name in CXX_KEYWORDS:
                 errors.add(path, f"\"@{key}\": \"{name}\" cannot name an argument")
-            elif not isinstance(spec, dict):
+            elif not isinstance(entry, dict):
                 errors.add(path, f"\"@{key}\": placeholder \"{name}\" must be an object")
-            elif "setting" in spec:
-                if spec["setting"] not in product:
-                    errors.add(path, f"\"@{key}\": placeholder \"{name}\" names the unknown product setting \"{spec['setting']}\"")
+            elif "setting" in entry:
+                if entry["setting"] not in product:
+                    errors.add(path, f"\"@{key}\": placeholder \"{name}\" names the unknown product setting \"{entry['setting']}\"")
                 else:
-                    settings[name] = product[spec["setting"]]
-            elif spec.get("type") in ARGUMENT_TYPES:
-                arguments.append((name, spec["type"]))
+                    settings[name] = product[entry["setting"]]
+            elif entry.get("type") in ARGUMENT_TYPES:
+                arguments.append((name, entry["type"]))
             else:
                 errors.add(path, f"\"@{key}\": placeholder \"{name}\" needs \"type\" \"int\" or \"text\", or a \"setting\"")
         used = placeholder_names(pieces)
@@ -214,17 +214,17 @@ def class_name(code):
     return "AppLocalizations" + code[:1].upper() + code[1:]
 
 
-def signature(key, spec):
-    params = ", ".join(f"{ARGUMENT_TYPES[t]} {n}" for n, t in spec["arguments"])
+def signature(key, entry):
+    params = ", ".join(f"{ARGUMENT_TYPES[t]} {n}" for n, t in entry["arguments"])
     return f"QString {key}({params}) const"
 
 
-def resolve(pieces, spec):
+def resolve(pieces, entry):
     """Replaces the setting placeholders by their values and merges literals."""
     merged = []
     for p in pieces:
-        if isinstance(p, tuple) and p[1] in spec["settings"]:
-            p = spec["settings"][p[1]]
+        if isinstance(p, tuple) and p[1] in entry["settings"]:
+            p = entry["settings"][p[1]]
         if isinstance(p, str) and merged and isinstance(merged[-1], str):
             merged[-1] += p
         else:
@@ -232,11 +232,11 @@ def resolve(pieces, spec):
     return merged
 
 
-def body(pieces, spec):
-    pieces = resolve(pieces, spec)
-    if not spec["arguments"]:
+def body(pieces, entry):
+    pieces = resolve(pieces, entry)
+    if not entry["arguments"]:
         return f"return QStringLiteral({cxx_string(pieces[0])});"
-    types = dict(spec["arguments"])
+    types = dict(entry["arguments"])
     parts = []
     for p in pieces:
         if isinstance(p, str):
@@ -273,9 +273,9 @@ def base_header(keys, english, languages):
              "    static const QStringList& supportedLanguageCodes();",
              "    // One locale per supported language code, in the same order.",
              "    static QList<QLocale> supportedLocales();", ""]
-    for key, spec in keys.items():
+    for key, entry in keys.items():
         lines.append(f"    // en: {english_comment(english[key])}")
-        lines.append(f"    virtual {signature(key, spec)} = 0;")
+        lines.append(f"    virtual {signature(key, entry)} = 0;")
     lines += ["};", "",
               "class AppLocalizationsDelegate {",
               "public:",
@@ -368,8 +368,8 @@ public:
 def language_source(code, keys, texts):
     name = class_name(code)
     defs = []
-    for key, spec in keys.items():
-        defs.append(f"{signature(key, spec).replace(key + '(', name + '::' + key + '(', 1)}\n{{\n    {body(texts[key], spec)}\n}}\n")
+    for key, entry in keys.items():
+        defs.append(f"{signature(key, entry).replace(key + '(', name + '::' + key + '(', 1)}\n{{\n    {body(texts[key], entry)}\n}}\n")
     return f"""{BANNER}
 #include "app/l10n/generated/app_localizations_{code}.h"
 
