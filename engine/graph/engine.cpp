@@ -118,6 +118,7 @@ void GraphEngine::load_graph(const SoundGraph& graph) try {
   // Out of memory half-way: leave no nodes to run rather than per-node lists
   // of different lengths for the next block (or global change) to index.
   audio_nodes_.clear();
+  buffers_.clear();  // some may lack the reserved capacity
   exec_order_.clear();
   terminal_nodes_.clear();
   throw;
@@ -303,9 +304,11 @@ void GraphEngine::reserve_frames(std::size_t frames) { ensure_capacity(frames); 
 
 void GraphEngine::ensure_capacity(std::size_t frames) {
   if (frames <= capacity_) return;
+  for (std::vector<float>* buffer : {&input_, &silence_, &left_, &right_, &scratch_}) buffer->assign(frames, 0.0f);
+  for (std::vector<float>& buffer : buffers_) buffer.reserve(frames);
+  // Only once every buffer holds it: a growth that ran out of memory is
+  // tried again by the next long block instead of being taken as done.
   capacity_ = frames;
-  for (std::vector<float>* buffer : {&input_, &silence_, &left_, &right_, &scratch_}) buffer->assign(capacity_, 0.0f);
-  for (std::vector<float>& buffer : buffers_) buffer.reserve(capacity_);
 }
 
 void GraphEngine::process(float* out, std::size_t len) noexcept {

@@ -56,6 +56,19 @@ SoundGraph busy_graph() {
   return g;
 }
 
+// Without noise or drift, so that two engines render the same samples.
+SoundGraph steady_graph() {
+  SoundGraph g;
+  const auto lfo = add(g, make_node(NodeKind::make_lfo(LfoShape::Sine), {{"rate", 3.0f}}));
+  const auto fm = add(g, make_node(unit(Tag::FmVoice), {{"frequency", 110.0f}}));
+  const auto delay = add(g, make_node(unit(Tag::Delay), {{"delay_time", 0.02f}}));
+  const auto reverb = add(g, make_node(unit(Tag::Reverb)));
+  audio(g, fm, delay);
+  audio(g, delay, reverb);
+  control(g, lfo, fm, "amplitude");
+  return g;
+}
+
 TEST(GraphEngineAllocation, SteadyStateBlocksAllocateNothing) {
   GraphEngine engine(48000.0f, 512);
   engine.load_graph(busy_graph());
@@ -111,6 +124,28 @@ TEST(GraphEngineAllocation, LoadFailingAtAnyAllocationLeavesARunnableEngine) {
     engine.set_global_param("master_rhythm", 2.0f);
     engine.process(out.data(), out.size());
     for (float x : out) ASSERT_TRUE(std::isfinite(x));
+  }
+}
+
+// A long block whose growth runs out of memory is silence and leaves the
+// engine as it was, so that the next long block grows it and renders.
+TEST(GraphEngineAllocation, GrowthThatRunsOutOfMemoryIsRetried) {
+  const SoundGraph graph = steady_graph();
+  std::vector<float> expected(2 * 4096);
+  GraphEngine fresh(48000.0f, 512);
+  fresh.load_graph(graph);
+  fresh.process(expected.data(), expected.size());
+
+  std::vector<float> out(2 * 4096);
+  for (long fail_at = 1;; ++fail_at) {
+    GraphEngine engine(48000.0f, 512);
+    engine.load_graph(graph);
+    g_fail_countdown = fail_at;
+    engine.process(out.data(), out.size());
+    if (g_fail_countdown.exchange(0) != 0) break;  // grew without a failure
+    for (float x : out) ASSERT_EQ(x, 0.0f) << "failure at allocation " << fail_at;
+    engine.process(out.data(), out.size());
+    ASSERT_EQ(out, expected) << "failure at allocation " << fail_at;
   }
 }
 
