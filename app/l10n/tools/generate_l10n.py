@@ -27,7 +27,11 @@ CXX_KEYWORDS = {
     "operator", "or", "private", "protected", "public", "register", "return", "short",
     "signed", "sizeof", "static", "struct", "switch", "template", "this", "throw", "true",
     "try", "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void",
-    "volatile", "while", "xor", "delegate", "supportedLanguageCodes", "supportedLocales",
+    "volatile", "while", "xor", "bitand", "bitor", "compl", "concept", "consteval", "constinit",
+    "decltype", "requires",
+    # Qt's keyword macros.
+    "emit", "signals", "slots", "foreach", "forever",
+    "delegate", "supportedLanguageCodes", "supportedLocales",
 }
 ARGUMENT_TYPES = {"int": "qint64", "text": "const QString&"}
 
@@ -177,6 +181,10 @@ def read_language(path, code, errors, allow_metadata=False):
         if not isinstance(value, str) or not value:
             errors.add(path, f"\"{key}\" must be a non-empty string")
             continue
+        if "\0" in value:
+            # The pieces of composed texts are zero-terminated literals.
+            errors.add(path, f"\"{key}\" holds U+0000")
+            continue
         try:
             texts[key] = split_pieces(value)
         except DataError as e:
@@ -252,8 +260,9 @@ BANNER = "// Generated from app/l10n/data by app/l10n/tools/generate_l10n.py. Ed
 
 
 def english_comment(pieces):
-    text = "".join(p if isinstance(p, str) else "{" + p[1] + "}" for p in pieces)
-    return text.replace("*/", "* /").replace("\n", " ")
+    # Quoted and escaped like a literal: a trailing backslash or a line break
+    # in a text would otherwise swallow the declaration after the comment.
+    return cxx_string("".join(p if isinstance(p, str) else "{" + p[1] + "}" for p in pieces))
 
 
 def base_header(keys, english, languages):

@@ -108,6 +108,16 @@ class Generator(unittest.TestCase):
         self.edit("ar", lambda d: d.update(close=5))
         self.assertRefused("ar.json", "\"close\" must be a non-empty string")
 
+    def test_names_that_cannot_be_accessors(self):
+        for name in ("requires", "emit"):
+            self.edit("en", lambda d: d.update({name: "x"}))
+            self.assertRefused("en.json", f"\"{name}\" cannot name a message")
+            self.tearDown(); self.setUp()
+
+    def test_text_holding_u0000(self):
+        self.edit("ru", lambda d: d.update(startRecording="Начать\u0000запись {seconds} с"))
+        self.assertRefused("ru.json", "\"startRecording\" holds U+0000")
+
     def test_wrong_locale_tag(self):
         self.edit("zh", lambda d: d.update({"@@locale": "ja"}))
         self.assertRefused("zh.json", "\"@@locale\" must be \"zh\"")
@@ -150,6 +160,17 @@ class Generator(unittest.TestCase):
         self.assertEqual(self.run_generator().returncode, 0)
         with open(os.path.join(self.out, "app_localizations_en.cpp"), encoding="utf-8") as f:
             self.assertIn('QStringLiteral("Explore {now} \\\\ \\"here\\"")', f.read())
+
+    def test_texts_ending_in_a_backslash_or_holding_a_line_break_keep_the_declarations(self):
+        self.edit("en", lambda d: d.update(explore="Explore \\", close="Close\nnow"))
+        self.assertEqual(self.run_generator().returncode, 0)
+        with open(os.path.join(self.out, "app_localizations.h"), encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        for accessor in ("explore", "close"):
+            declaration = f"    virtual QString {accessor}() const = 0;"
+            self.assertIn(declaration, lines)
+            comment = lines[lines.index(declaration) - 1]
+            self.assertTrue(comment.startswith("    // en: ") and not comment.endswith("\\"), comment)
 
 
 if __name__ == "__main__":
