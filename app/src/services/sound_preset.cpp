@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +96,40 @@ QString requiredString(const Json& object, const char* key) {
   const Json* value = member(object, key);
   if (value == nullptr || !value->is_string()) refuse(key, "must be a string");
   return toQString(*value);
+}
+
+// The compact JSON text of a value, as dump() gives it, built without
+// recursion: a value read from the file may nest deeper than the stack allows.
+std::string compactText(const Json& value) {
+  if (!value.is_structured()) return value.dump();
+  struct Level {
+    const Json* container;
+    Json::const_iterator next;
+  };
+  std::string text;
+  std::vector<Level> levels;
+  const auto open = [&](const Json& container) {
+    text += container.is_array() ? '[' : '{';
+    levels.push_back({&container, container.cbegin()});
+  };
+  open(value);
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next == level.container->cend()) {
+      text += level.container->is_array() ? ']' : '}';
+      levels.pop_back();
+      continue;
+    }
+    if (level.next != level.container->cbegin()) text += ',';
+    const auto item = level.next++;
+    if (level.container->is_object()) text += Json(item.key()).dump() + ':';
+    if (item.value().is_structured()) {
+      open(item.value());  // `level` may dangle from here on
+    } else {
+      text += item.value().dump();
+    }
+  }
+  return text;
 }
 
 Json optionalString(const std::optional<QString>& value) {
@@ -251,7 +286,7 @@ SoundPreset SoundPreset::fromJson(const Json& json) {
   if (const Json* tags = member(json, "tags"); tags != nullptr && !tags->is_null()) {
     if (!tags->is_array()) refuse("tags", "must be an array");
     for (const Json& tag : *tags) {
-      preset.tags.append(tag.is_string() ? toQString(tag) : QString::fromStdString(tag.dump()));
+      preset.tags.append(tag.is_string() ? toQString(tag) : QString::fromStdString(compactText(tag)));
     }
   }
   return preset;

@@ -181,6 +181,12 @@ TEST(SoundPresetReads, LenientValues) {
   EXPECT_TRUE(read({"tags", nullptr}).tags.isEmpty());
   EXPECT_TRUE(read({"tags", "null"}).tags.isEmpty());
   EXPECT_EQ(read({"tags", R"(["a",1,2.5,true,null])"}).tags, QStringList({"a", "1", "2.5", "true", "null"}));
+  EXPECT_EQ(read({"tags", R"([[],{},[1,{"k\"":["x",{}],"b":null}]])"}).tags,
+            QStringList({"[]", "{}", R"([1,{"k\"":["x",{}],"b":null}])"}));
+  // Nesting far deeper than the stack could follow by recursion.
+  const std::string deep(200000, '[');
+  const QString deepTag = QString::fromStdString(deep + std::string(deep.size(), ']'));
+  EXPECT_EQ(read({"tags", ("[" + deepTag.toStdString() + "]").c_str()}).tags, QStringList({deepTag}));
   EXPECT_TRUE(read({"globalParams", nullptr}).globalParams.isEmpty());
   EXPECT_TRUE(read({"globalParams", "null"}).globalParams.isEmpty());
   EXPECT_EQ(read({"globalParams", R"({"master_volume":1,"x":-3,"master_pitch":0.5})"}).globalParams,
