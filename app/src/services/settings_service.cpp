@@ -109,5 +109,9 @@ QFuture<void> SettingsService::_persist() {
         !file.commit()) {
       logWriteFailure(file.errorString());
     }
-  });
+  })
+      // Callers get a continuation, not the job's own future: waiting on that
+      // one runs a job still queued on the waiting thread, beside the job in
+      // progress on the worker.
+      .then([] {});
 }

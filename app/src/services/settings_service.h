@@ -10,8 +10,9 @@
 // the futures finish once the change is visible on it. Failures go to the
 // debug log only.
 //
-// Waiting on a returned future from the owning thread must keep its event
-// loop running (QFutureWatcher, QEventLoop): the result is applied there.
+// Waiting on load() from the owning thread must keep its event loop running
+// (QFutureWatcher, QEventLoop): the result is applied there. A write's
+// future may also be waited on by blocking.
 class SettingsService : public QObject {
 public:
   explicit SettingsService(QObject* parent = nullptr);

@@ -247,5 +247,9 @@ QFuture<void> SnapshotStore::_persist() {
       return;
     }
     state->writtenRequest = request;
-  });
+  })
+      // Callers get a continuation, not the job's own future: waiting on that
+      // one runs a job still queued on the waiting thread, beside the job in
+      // progress on the worker.
+      .then([] {});
 }

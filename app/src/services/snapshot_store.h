@@ -20,7 +20,8 @@
 // it is when that write starts, so the file ends up holding the newest list.
 // The futures finish once the file work is done (and, for load, once the
 // list is replaced on the owning thread); failures go to the debug log only.
-// Waiting on them from the owning thread must keep its event loop running.
+// Waiting on load() or deleteSnapshot() from the owning thread must keep its
+// event loop running; save() and updateTags() may also be waited on by blocking.
 class SnapshotStore : public QObject {
 public:
   explicit SnapshotStore(QObject* parent = nullptr);

@@ -82,6 +82,20 @@ TEST_F(SettingsServiceTest, WritesLandInTheOrderAsked) {
   EXPECT_EQ(readFile(settingsFile()), R"({"languageTag":"ja"})");
 }
 
+TEST_F(SettingsServiceTest, BlockingWaitOnAWriteKeepsTheOrder) {
+  ASSERT_TRUE(QDir().mkpath(folder()));
+  HeldReadFile held(settingsFile(), "{}");
+  ASSERT_TRUE(held.made());
+  SettingsService settings;
+  QFuture<void> loading = settings.load();
+  ASSERT_TRUE(held.waitUntilRead());
+  QFuture<void> first = settings.setLanguageTag(QStringLiteral("de"));
+  settings.setLanguageTag(QStringLiteral("ja")).waitForFinished();
+  await(first);
+  await(loading);
+  EXPECT_EQ(readFile(settingsFile()), R"({"languageTag":"ja"})");
+}
+
 TEST_F(SettingsServiceTest, NoFolderLogsAndKeepsTheNewTagInMemory) {
   // A plain file where the data folder belongs: the folder cannot exist.
   const QString parent = QFileInfo(folder()).absolutePath();

@@ -146,6 +146,19 @@ TEST_F(SnapshotStoreTest, SecondFailedFileGetsItsOwnName) {
 
 // ---- Writing ------------------------------------------------------------
 
+TEST_F(SnapshotStoreTest, BlockingWaitOnAWriteNeverRunsItBesideTheLoad) {
+  HeldReadFile held(snapshotsFile(), "not json");
+  ASSERT_TRUE(held.made());
+  SnapshotStore store;
+  QFuture<void> loading = store.load();
+  ASSERT_TRUE(held.waitUntilRead());
+  store.save(preset("1", "New")).waitForFinished();
+  await(loading);
+  // The write waited for the failed load, so that file went aside first.
+  EXPECT_EQ(QDir(documents()).entryList({QStringLiteral("snapshots-unreadable-*.json")}, QDir::System).size(), 1);
+  EXPECT_EQ(namesOf(fileContents()), QStringList({"New"}));
+}
+
 TEST_F(SnapshotStoreTest, TwoSavesInARowPutTheSecondFirst) {
   SnapshotStore store;
   await(store.load());

@@ -12,6 +12,55 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <semaphore>
+#include <thread>
+
+// A named pipe in place of a file, so that the worker reading it is held
+// there: the pipe's writer sends `contents` a little after the reader opened
+// it, then closes it.
+class HeldReadFile {
+public:
+  HeldReadFile(const QString& path, const QByteArray& contents) : _path(path.toLocal8Bit()) {
+    if (::mkfifo(_path.constData(), 0600) != 0) return;
+    _writer = std::thread([this, contents] {
+      const int fd = ::open(_path.constData(), O_WRONLY);  // returns once the reader opened it
+      _opened.release();
+      if (fd < 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      [[maybe_unused]] const auto written = ::write(fd, contents.constData(), static_cast<size_t>(contents.size()));
+      ::close(fd);
+    });
+  }
+
+  ~HeldReadFile() {
+    if (!_writer.joinable()) return;
+    if (!_wasOpened) {  // nobody read it: let the writer go
+      const int fd = ::open(_path.constData(), O_RDONLY | O_NONBLOCK);
+      _opened.acquire();
+      if (fd >= 0) ::close(fd);
+    }
+    _writer.join();
+  }
+
+  bool made() const { return _writer.joinable(); }
+  // True once a reader has the pipe open.
+  bool waitUntilRead() {
+    _wasOpened = _opened.try_acquire_for(std::chrono::seconds(10));
+    return _wasOpened;
+  }
+
+private:
+  QByteArray _path;
+  std::binary_semaphore _opened{0};
+  bool _wasOpened = false;
+  std::thread _writer;
+};
+
 // Every test gets its own empty home folder (documents and application data
 // below it) and a record of the debug lines written meanwhile.
 class TempHomeTest : public ::testing::Test {
