@@ -169,7 +169,9 @@ std::optional<IsoDateTime> IsoDateTime::parse(const QString& text) {
   if (month < 1 || month > 12) return std::nullopt;
   if (day < 1 || day > daysInMonth(year, static_cast<unsigned>(month))) return std::nullopt;
   if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
-  if (year < -300000 || year > 300000) return std::nullopt;
+  // Beyond the covered range anyway; and further out the microsecond count
+  // below would overflow.
+  if (year < -275760 || year > 275760) return std::nullopt;
 
   // Fraction digits past the microsecond are dropped, not rounded.
   const QString fraction = match.captured(7).left(6).leftJustified(6, QLatin1Char('0'));
