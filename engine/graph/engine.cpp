@@ -72,6 +72,7 @@ GraphEngine::GraphEngine(float sample_rate, std::size_t block_size)
 }
 
 void GraphEngine::load_graph(const SoundGraph& graph) try {
+  if (master_poisoned_) restart_master_chain();
   audio_nodes_.clear();
   edges_.clear();
   buffers_.clear();
@@ -467,6 +468,12 @@ void GraphEngine::run_master_chain(std::size_t frames) noexcept {
   stage(filter_right_, right_);
   stage(delay_right_, right_);
   compressor_right_.process(right_.data(), frames);
+  if (!master_poisoned_)
+    for (std::size_t i = 0; i < frames; ++i)
+      if (!std::isfinite(left_[i]) || !std::isfinite(right_[i])) {
+        master_poisoned_ = true;
+        break;
+      }
 
   const float volume = globals_.master_volume;
   for (std::size_t i = 0; i < frames; ++i) left_[i] = volume * left_[i];
@@ -474,6 +481,17 @@ void GraphEngine::run_master_chain(std::size_t frames) noexcept {
 
   limiter_left_.process(left_.data(), frames);
   limiter_right_.process(right_.data(), frames);
+}
+
+void GraphEngine::restart_master_chain() noexcept {
+  saturation_.reset();
+  filter_left_.reset();
+  filter_right_.reset();
+  delay_left_.reset();
+  delay_right_.reset();
+  compressor_left_.envelope = compressor_right_.envelope = 0.0f;
+  limiter_left_.envelope = limiter_right_.envelope = 0.0f;
+  master_poisoned_ = false;
 }
 
 }  // namespace tonalith

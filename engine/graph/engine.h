@@ -45,7 +45,8 @@ class GraphEngine {
   GraphEngine& operator=(const GraphEngine&) = delete;
 
   // Replaces the runtime graph. The master chain, the global values and the
-  // taps carry on untouched.
+  // taps carry on untouched, except that master stages left non-finite by an
+  // earlier sound start afresh.
   void load_graph(const SoundGraph& graph);
 
   // Sets one of the seven global controls, clamped; other names do nothing.
@@ -130,6 +131,7 @@ class GraphEngine {
   float control_value(const ControlInput& input, float v, std::size_t target) const noexcept;
   void mix_terminal_nodes(std::size_t frames) noexcept;
   void run_master_chain(std::size_t frames) noexcept;
+  void restart_master_chain() noexcept;
 
   std::vector<std::unique_ptr<AudioNode>> audio_nodes_;
   std::vector<RuntimeConnection> edges_;
@@ -145,6 +147,10 @@ class GraphEngine {
   MasterCompressor compressor_right_;
   MasterLimiter limiter_left_;
   MasterLimiter limiter_right_;
+  // Set once a non-finite sample has reached the recursive master stages:
+  // their memories then stay non-finite and the limiter would silence every
+  // later sound.
+  bool master_poisoned_ = false;
 
   std::vector<float> base_frequencies_;
   std::vector<NodeKind> kinds_;

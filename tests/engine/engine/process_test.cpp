@@ -141,6 +141,33 @@ TEST(GraphEngineProcess, NonFiniteNodeOutputNeverReachesTheBuffer) {
   EXPECT_TRUE(all_zero(render_graph(nan_graph, 512)));
 }
 
+// A sound whose samples turn non-finite (here an infinite parameter from a
+// document) must not silence every later sound: the next load starts the
+// master stages afresh, while a load after a finite sound keeps their tails.
+TEST(GraphEngineProcess, LoadAfterNonFiniteSoundRestartsTheMasterChain) {
+  SoundGraph broken;
+  add(broken, make_node(sine(), {{"frequency", 300.0f}, {"amplitude", std::numeric_limits<float>::infinity()}}));
+  SoundGraph next;
+  add(next, tone());
+
+  GraphEngine fresh(48000.0f, 512);
+  fresh.load_graph(next);
+  const auto expected = render(fresh, 2048);
+  ASSERT_FALSE(all_zero(expected));
+
+  GraphEngine used(48000.0f, 512);
+  used.load_graph(broken);
+  EXPECT_TRUE(all_zero(render(used, 1024)));
+  used.load_graph(next);
+  EXPECT_EQ(render(used, 2048), expected);
+
+  GraphEngine finite(48000.0f, 512);
+  finite.load_graph(next);
+  render(finite, 1024);
+  finite.load_graph(next);
+  EXPECT_NE(render(finite, 2048), expected);
+}
+
 TEST(GraphEngineProcess, NanVolumeGivesSilence) {
   SoundGraph g;
   add(g, tone());
