@@ -77,11 +77,11 @@ void watch_device(SDL_AudioDeviceID device) {
 std::optional<std::uint32_t> default_output_rate() {
   if (!ensure_sdl()) return std::nullopt;
   char* name = nullptr;
-  SDL_AudioSpec spec{};
-  if (SDL_GetDefaultAudioInfo(&name, &spec, 0) != 0) return std::nullopt;
+  SDL_AudioSpec format{};
+  if (SDL_GetDefaultAudioInfo(&name, &format, 0) != 0) return std::nullopt;
   SDL_free(name);
-  if (spec.freq <= 0) return std::nullopt;
-  return static_cast<std::uint32_t>(spec.freq);
+  if (format.freq <= 0) return std::nullopt;
+  return static_cast<std::uint32_t>(format.freq);
 }
 
 std::optional<std::string> start_output_stream(std::uint32_t sample_rate, FillCallback fill) {

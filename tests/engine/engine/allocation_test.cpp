@@ -2,35 +2,13 @@
 // nothing: process runs on the audio thread.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include "tests/engine/engine/graph_builder.h"
+#include "tests/support/counting_allocator.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-// When positive, the allocation that brings it to 0 fails.
-std::atomic<long> g_fail_countdown{0};
-}
-
-// The replacement pair below is malloc/free underneath, which GCC cannot see
-// through when it inlines a delete.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (g_fail_countdown.load(std::memory_order_relaxed) > 0 && g_fail_countdown.fetch_sub(1) == 1) {
-    throw std::bad_alloc();
-  }
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using counting_allocator::allocations;
+using counting_allocator::fail_countdown;
 
 namespace tonalith {
 namespace {
@@ -75,15 +53,15 @@ TEST(GraphEngineAllocation, SteadyStateBlocksAllocateNothing) {
   std::vector<float> out(2 * 1024);
   engine.process(out.data(), out.size());  // grows to 1024 frames once
 
-  const long before = g_allocations.load();
+  const long before = allocations.load();
   for (std::size_t frames : {512u, 1024u, 64u, 1024u}) engine.process(out.data(), 2 * frames);
-  EXPECT_EQ(g_allocations.load(), before);
+  EXPECT_EQ(allocations.load(), before);
 
   // A reload keeps the grown capacity for the new nodes.
   engine.load_graph(busy_graph());
-  const long after_load = g_allocations.load();
+  const long after_load = allocations.load();
   engine.process(out.data(), out.size());
-  EXPECT_EQ(g_allocations.load(), after_load);
+  EXPECT_EQ(allocations.load(), after_load);
 }
 
 TEST(GraphEngineAllocation, ReservedFramesAllocateNothingOnFirstLongBlock) {
@@ -92,11 +70,11 @@ TEST(GraphEngineAllocation, ReservedFramesAllocateNothingOnFirstLongBlock) {
   engine.load_graph(busy_graph());  // the reservation outlives loads
   std::vector<float> out(2 * 4096);
 
-  const long before = g_allocations.load();
+  const long before = allocations.load();
   engine.process(out.data(), out.size());
   engine.process(out.data(), 2 * 512);
   engine.process(out.data(), out.size());
-  EXPECT_EQ(g_allocations.load(), before);
+  EXPECT_EQ(allocations.load(), before);
 }
 
 // The exports catch a failed load and keep the engine playing, so every
@@ -107,14 +85,14 @@ TEST(GraphEngineAllocation, LoadFailingAtAnyAllocationLeavesARunnableEngine) {
   for (long fail_at = 1;; ++fail_at) {
     GraphEngine engine(48000.0f, 512);
     engine.load_graph(graph);
-    g_fail_countdown = fail_at;
+    fail_countdown = fail_at;
     bool failed = false;
     try {
       engine.load_graph(graph);
     } catch (const std::bad_alloc&) {
       failed = true;
     }
-    const bool armed = g_fail_countdown.exchange(0) == 0;
+    const bool armed = fail_countdown.exchange(0) == 0;
     if (!failed) {
       ASSERT_FALSE(armed) << "a failed allocation was swallowed";
       break;
@@ -140,9 +118,9 @@ TEST(GraphEngineAllocation, GrowthThatRunsOutOfMemoryIsRetried) {
   for (long fail_at = 1;; ++fail_at) {
     GraphEngine engine(48000.0f, 512);
     engine.load_graph(graph);
-    g_fail_countdown = fail_at;
+    fail_countdown = fail_at;
     engine.process(out.data(), out.size());
-    if (g_fail_countdown.exchange(0) != 0) break;  // grew without a failure
+    if (fail_countdown.exchange(0) != 0) break;  // grew without a failure
     for (float x : out) ASSERT_EQ(x, 0.0f) << "failure at allocation " << fail_at;
     engine.process(out.data(), out.size());
     ASSERT_EQ(out, expected) << "failure at allocation " << fail_at;

@@ -2,42 +2,16 @@
 // replaces the global allocation functions to count calls.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "engine/nodes/fm.h"
 #include "engine/nodes/modulator.h"
 #include "engine/nodes/oscillator.h"
 #include "engine/nodes/processor.h"
+#include "tests/support/counting_allocator.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replacements are malloc and free underneath, which GCC cannot see
-// through once it inlines a delete.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using counting_allocator::allocations;
 
 namespace tonalith {
 namespace {
@@ -61,11 +35,11 @@ std::vector<std::unique_ptr<AudioNode>> one_of_each() {
 
 TEST(NoAllocationTest, ProcessSetParamAndResetNeverAllocate) {
   auto nodes = one_of_each();
-  ASSERT_GT(g_allocations.load(), 0) << "the counting operator new is not in use";
+  ASSERT_GT(allocations.load(), 0) << "the counting operator new is not in use";
   std::vector<float> in(512, 0.25f), out(512);
   const char* names[] = {"frequency", "amplitude", "cutoff", "delay_time", "room_size",
                          "op2_ratio", "feedback", "rate", "mix", "unknown_name_longer_than_sso"};
-  const long before = g_allocations.load();
+  const long before = allocations.load();
   for (int round = 0; round < 4; ++round) {
     for (auto& node : nodes) {
       node->process(in.data(), out.data(), out.size());
@@ -73,7 +47,7 @@ TEST(NoAllocationTest, ProcessSetParamAndResetNeverAllocate) {
       node->reset();
     }
   }
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(allocations.load() - before, 0);
 }
 
 }  // namespace
