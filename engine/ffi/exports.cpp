@@ -38,6 +38,16 @@ constexpr int32_t kRejected = -3;
 
 bool utf8(const char* text) { return is_valid_utf8(std::string_view(text)); }
 
+// Runs work on the engine in the slot while holding its lock; gives absent
+// when there is no engine yet.
+template <typename Result, typename Work>
+Result with_engine(Result absent, Work&& work) {
+  const EngineHandle shared = get_engine();
+  if (!shared) return absent;
+  std::lock_guard lock(shared->mutex);
+  return work(shared->engine);
+}
+
 // The first engine exists before the stream that tells its buffer size. A
 // failure here only leaves the growing to the first long block.
 void reserve_for_started_stream(SharedEngine& shared) noexcept {
@@ -82,10 +92,10 @@ int32_t engine_pause(void) {
 
 void engine_reset(void) {
   try {
-    const EngineHandle shared = get_engine();
-    if (!shared) return;
-    std::lock_guard lock(shared->mutex);
-    shared->engine.reset_nodes();
+    with_engine(false, [](tonalith::GraphEngine& engine) {
+      engine.reset_nodes();
+      return true;
+    });
   } catch (...) {
   }
 }
@@ -96,11 +106,10 @@ int32_t engine_load_graph_json(const char* json) {
     if (!utf8(json)) return kNotUtf8;
     SoundGraph graph;
     if (!tonalith::from_json(json, graph)) return kRejected;
-    const EngineHandle shared = get_engine();
-    if (!shared) return kMissing;
-    std::lock_guard lock(shared->mutex);
-    shared->engine.load_graph(graph);
-    return kOk;
+    return with_engine(kMissing, [&](tonalith::GraphEngine& engine) {
+      engine.load_graph(graph);
+      return kOk;
+    });
   } catch (...) {
     return kRejected;
   }
@@ -108,15 +117,14 @@ int32_t engine_load_graph_json(const char* json) {
 
 char* engine_export_graph(void) {
   try {
-    const EngineHandle shared = get_engine();
-    if (!shared) return nullptr;
-    std::lock_guard lock(shared->mutex);
-    const auto& stored = shared->engine.loaded_graph();
-    const std::string text = stored ? tonalith::to_json(*stored) : std::string("{}");
-    char* out = static_cast<char*>(std::malloc(text.size() + 1));
-    if (out == nullptr) return nullptr;
-    std::memcpy(out, text.c_str(), text.size() + 1);
-    return out;
+    return with_engine<char*>(nullptr, [](tonalith::GraphEngine& engine) -> char* {
+      const auto& stored = engine.loaded_graph();
+      const std::string text = stored ? tonalith::to_json(*stored) : std::string("{}");
+      char* out = static_cast<char*>(std::malloc(text.size() + 1));
+      if (out == nullptr) return nullptr;
+      std::memcpy(out, text.c_str(), text.size() + 1);
+      return out;
+    });
   } catch (...) {
     return nullptr;
   }
@@ -126,11 +134,10 @@ int32_t engine_generate_random(uint64_t seed, uint32_t voices, int32_t open_mode
   try {
     // Generated before the engine is looked up, without any lock.
     const SoundGraph graph = tonalith::generate_random_graph(seed, voices, open_mode == 1);
-    const EngineHandle shared = get_engine();
-    if (!shared) return kMissing;
-    std::lock_guard lock(shared->mutex);
-    shared->engine.load_graph(graph);
-    return kOk;
+    return with_engine(kMissing, [&](tonalith::GraphEngine& engine) {
+      engine.load_graph(graph);
+      return kOk;
+    });
   } catch (...) {
     return kMissing;
   }
@@ -138,17 +145,16 @@ int32_t engine_generate_random(uint64_t seed, uint32_t voices, int32_t open_mode
 
 int32_t engine_mutate(uint64_t seed, float amount) {
   try {
-    const EngineHandle shared = get_engine();
-    if (!shared) return kMissing;
-    std::lock_guard lock(shared->mutex);
-    // Through the document and back, so that mutation sees exactly what an
-    // export would show.
-    const auto& stored = shared->engine.loaded_graph();
-    const std::string text = stored ? tonalith::to_json(*stored) : std::string("{}");
-    SoundGraph graph;
-    if (!tonalith::from_json(text, graph)) return kNoGraph;
-    shared->engine.load_graph(tonalith::mutate_graph(graph, seed, amount));
-    return kOk;
+    return with_engine(kMissing, [&](tonalith::GraphEngine& engine) {
+      // Through the document and back, so that mutation sees exactly what an
+      // export would show.
+      const auto& stored = engine.loaded_graph();
+      const std::string text = stored ? tonalith::to_json(*stored) : std::string("{}");
+      SoundGraph graph;
+      if (!tonalith::from_json(text, graph)) return kNoGraph;
+      engine.load_graph(tonalith::mutate_graph(graph, seed, amount));
+      return kOk;
+    });
   } catch (...) {
     return kNoGraph;
   }
@@ -158,11 +164,10 @@ int32_t engine_set_param(uint32_t node, const char* name, float value) {
   if (name == nullptr) return kMissing;
   try {
     if (!utf8(name)) return kNotUtf8;
-    const EngineHandle shared = get_engine();
-    if (!shared) return kMissing;
-    std::lock_guard lock(shared->mutex);
-    if (node < shared->engine.node_count()) shared->engine.set_node_param(node, name, value);
-    return kOk;
+    return with_engine(kMissing, [&](tonalith::GraphEngine& engine) {
+      if (node < engine.node_count()) engine.set_node_param(node, name, value);
+      return kOk;
+    });
   } catch (...) {
     return kMissing;
   }
@@ -172,11 +177,10 @@ int32_t engine_set_global_param(const char* name, float value) {
   if (name == nullptr) return kMissing;
   try {
     if (!utf8(name)) return kNotUtf8;
-    const EngineHandle shared = get_engine();
-    if (!shared) return kMissing;
-    std::lock_guard lock(shared->mutex);
-    shared->engine.set_global_param(name, value);
-    return kOk;
+    return with_engine(kMissing, [&](tonalith::GraphEngine& engine) {
+      engine.set_global_param(name, value);
+      return kOk;
+    });
   } catch (...) {
     return kMissing;
   }
@@ -184,10 +188,7 @@ int32_t engine_set_global_param(const char* name, float value) {
 
 float engine_get_level(void) {
   try {
-    const EngineHandle shared = get_engine();
-    if (!shared) return 0.0f;
-    std::lock_guard lock(shared->mutex);
-    return shared->engine.level();
+    return with_engine(0.0f, [](tonalith::GraphEngine& engine) { return engine.level(); });
   } catch (...) {
     return 0.0f;
   }
@@ -196,13 +197,12 @@ float engine_get_level(void) {
 int32_t engine_get_waveform(float* buffer, uint32_t points) {
   if (buffer == nullptr || points == 0) return kMissing;
   try {
-    const EngineHandle shared = get_engine();
-    if (!shared) return -2;
-    std::lock_guard lock(shared->mutex);
-    const tonalith::OutputTaps& taps = shared->engine.taps();
-    resample_waveform(taps.waveform().data(), taps.waveform().size(), taps.waveform_pos(), taps.waveform_count(),
-                      buffer, points);
-    return static_cast<int32_t>(points);
+    return with_engine(kNoGraph, [&](tonalith::GraphEngine& engine) {
+      const tonalith::OutputTaps& taps = engine.taps();
+      resample_waveform(taps.waveform().data(), taps.waveform().size(), taps.waveform_pos(), taps.waveform_count(),
+                        buffer, points);
+      return static_cast<int32_t>(points);
+    });
   } catch (...) {
     return -2;
   }
