@@ -1,9 +1,10 @@
 #include "app/src/services/settings_service.h"
 
+#include "app/src/services/atomic_file.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -101,14 +102,7 @@ QFuture<void> SettingsService::_persist() {
       logWriteFailure(error);
       return;
     }
-    // Written aside and renamed into place, so a crash mid-write leaves the
-    // previous file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-      logWriteFailure(file.errorString());
-    }
+    if (!writeFileAtomically(path, text, &error)) logWriteFailure(error);
   })
       // Callers get a continuation, not the job's own future: waiting on that
       // one runs a job still queued on the waiting thread, beside the job in

@@ -1,12 +1,13 @@
 #include "app/src/services/snapshot_store.h"
 
+#include "app/src/services/atomic_file.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
@@ -237,13 +238,8 @@ QFuture<void> SnapshotStore::_persist() {
       }
       state->keepUnreadFile = false;
     }
-    // Written aside and renamed into place, so that a crash or a full disk
-    // mid-write leaves the previous list whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-      logSaveFailure(file.errorString());
+    if (!writeFileAtomically(path, text, &error)) {
+      logSaveFailure(error);
       return;
     }
     state->writtenRequest = request;
