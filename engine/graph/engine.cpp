@@ -468,12 +468,11 @@ void GraphEngine::run_master_chain(std::size_t frames) noexcept {
   stage(filter_right_, right_);
   stage(delay_right_, right_);
   compressor_right_.process(right_.data(), frames);
-  if (!master_poisoned_)
-    for (std::size_t i = 0; i < frames; ++i)
-      if (!std::isfinite(left_[i]) || !std::isfinite(right_[i])) {
-        master_poisoned_ = true;
-        break;
-      }
+  // The master filters are recursive: once a non-finite sample has passed
+  // them, every later sample is non-finite too, so the block's last frame
+  // tells whether their memories are lost.
+  if (frames > 0 && (!std::isfinite(left_[frames - 1]) || !std::isfinite(right_[frames - 1])))
+    master_poisoned_ = true;
 
   const float volume = globals_.master_volume;
   for (std::size_t i = 0; i < frames; ++i) left_[i] = volume * left_[i];
