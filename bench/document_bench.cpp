@@ -27,12 +27,14 @@ tonalith::SoundGraph forty_node_graph() {
   for (std::uint32_t i = 0; i < 40; ++i) {
     tonalith::GraphNode node{i, kinds[i % 8], {}};
     for (std::uint32_t p = 0; p < 4; ++p)
-      node.params.set(names[(i + p) % 6], 0.013f * static_cast<float>(i * 7 + p) + 110.0f * static_cast<float>(p));
+      node.params.set(names[(i + p) % 6],
+                      0.013f * static_cast<float>(i * 7 + p) + 110.0f * static_cast<float>(p));
     graph.nodes.push_back(std::move(node));
   }
   for (std::uint32_t i = 1; i < 40; ++i) {
     graph.connect(i - 1, "out", i, "in", tonalith::ConnectionKind::Audio);
-    if (i % 2 == 0) graph.connect(i, "out", (i * 7) % 40, "cutoff", tonalith::ConnectionKind::Control);
+    if (i % 2 == 0)
+      graph.connect(i, "out", (i * 7) % 40, "cutoff", tonalith::ConnectionKind::Control);
   }
   return graph;
 }
@@ -40,7 +42,8 @@ tonalith::SoundGraph forty_node_graph() {
 void BM_WriteDocument(benchmark::State& state) {
   const tonalith::SoundGraph graph = forty_node_graph();
   for (auto _ : state) benchmark::DoNotOptimize(tonalith::to_json(graph));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * tonalith::to_json(graph).size()));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * tonalith::to_json(graph).size()));
 }
 BENCHMARK(BM_WriteDocument);
 

@@ -32,23 +32,31 @@ std::uint32_t add(SoundGraph& g, GraphNode n) {
 SoundGraph twenty_node_graph() {
   using Tag = NodeKind::Tag;
   SoundGraph g;
-  const auto reverb = add(g, node(NodeKind::unit(Tag::Reverb), {{"room_size", 0.8f}, {"mix", 0.35f}}));
-  const auto lfo = add(g, node(NodeKind::make_lfo(LfoShape::Sine), {{"rate", 2.0f}, {"depth", 0.3f}}));
+  const auto reverb =
+      add(g, node(NodeKind::unit(Tag::Reverb), {{"room_size", 0.8f}, {"mix", 0.35f}}));
+  const auto lfo =
+      add(g, node(NodeKind::make_lfo(LfoShape::Sine), {{"rate", 2.0f}, {"depth", 0.3f}}));
   for (int v = 0; v < 4; ++v) {
-    const auto fm = add(g, node(NodeKind::unit(Tag::FmVoice), {{"frequency", 110.0f * (v + 1)}, {"mod_depth", 1.2f}}));
-    const auto filter =
-        add(g, node(NodeKind::make_filter(FilterType::LowPass), {{"cutoff", 1500.0f}, {"resonance", 1.5f}}));
-    const auto delay = add(g, node(NodeKind::unit(Tag::Delay), {{"delay_time", 0.1f + 0.07f * v}, {"feedback", 0.4f}}));
+    const auto fm = add(g, node(NodeKind::unit(Tag::FmVoice),
+                                {{"frequency", 110.0f * (v + 1)}, {"mod_depth", 1.2f}}));
+    const auto filter = add(g, node(NodeKind::make_filter(FilterType::LowPass),
+                                    {{"cutoff", 1500.0f}, {"resonance", 1.5f}}));
+    const auto delay = add(g, node(NodeKind::unit(Tag::Delay),
+                                   {{"delay_time", 0.1f + 0.07f * v}, {"feedback", 0.4f}}));
     g.connect(fm, "out", filter, "in", ConnectionKind::Audio);
     g.connect(filter, "out", delay, "in", ConnectionKind::Audio);
     g.connect(delay, "out", reverb, "in", ConnectionKind::Audio);
     g.connect(lfo, "out", fm, "amplitude", ConnectionKind::Control);
   }
-  const auto saw = add(g, node(NodeKind::make_oscillator({OscillatorType::Wave::Saw, 0.0f}), {{"frequency", 55.0f}}));
-  const auto pulse = add(g, node(NodeKind::make_oscillator(OscillatorType::pulse(0.3f)), {{"frequency", 82.5f}}));
+  const auto saw = add(g, node(NodeKind::make_oscillator({OscillatorType::Wave::Saw, 0.0f}),
+                               {{"frequency", 55.0f}}));
+  const auto pulse =
+      add(g, node(NodeKind::make_oscillator(OscillatorType::pulse(0.3f)), {{"frequency", 82.5f}}));
   const auto folder = add(g, node(NodeKind::unit(Tag::WaveFolder), {{"fold", 2.5f}}));
-  const auto distortion = add(g, node(NodeKind::unit(Tag::Distortion), {{"drive", 3.0f}, {"mix", 0.5f}}));
-  const auto sweep = add(g, node(NodeKind::make_lfo(LfoShape::Triangle), {{"rate", 0.5f}, {"depth", 500.0f}}));
+  const auto distortion =
+      add(g, node(NodeKind::unit(Tag::Distortion), {{"drive", 3.0f}, {"mix", 0.5f}}));
+  const auto sweep =
+      add(g, node(NodeKind::make_lfo(LfoShape::Triangle), {{"rate", 0.5f}, {"depth", 500.0f}}));
   const auto drift = add(g, node(NodeKind::unit(Tag::Drift), {{"rate", 0.3f}, {"depth", 0.2f}}));
   g.connect(saw, "out", folder, "in", ConnectionKind::Audio);
   g.connect(pulse, "out", folder, "in", ConnectionKind::Audio);
@@ -70,16 +78,20 @@ void run(benchmark::State& state, const SoundGraph& graph) {
   }
   const double frames = static_cast<double>(state.iterations()) * kBlock;
   state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["realtime"] = benchmark::Counter(frames / kSampleRate, benchmark::Counter::kIsRate);
+  state.counters["realtime"] =
+      benchmark::Counter(frames / kSampleRate, benchmark::Counter::kIsRate);
   state.counters["nodes"] = static_cast<double>(graph.nodes.size());
 }
 
-void BM_TwentyNodeGraph(benchmark::State& state) { run(state, twenty_node_graph()); }
+void BM_TwentyNodeGraph(benchmark::State& state) {
+  run(state, twenty_node_graph());
+}
 BENCHMARK(BM_TwentyNodeGraph)->Unit(benchmark::kMicrosecond);
 
 // A generated four-voice sound, as the Explore button asks for.
 void BM_GeneratedFourVoices(benchmark::State& state) {
-  run(state, generate_random_graph(static_cast<std::uint64_t>(state.range(0)), 4, state.range(1) != 0));
+  run(state,
+      generate_random_graph(static_cast<std::uint64_t>(state.range(0)), 4, state.range(1) != 0));
 }
 BENCHMARK(BM_GeneratedFourVoices)
     ->ArgNames({"seed", "open"})
@@ -89,7 +101,9 @@ BENCHMARK(BM_GeneratedFourVoices)
     ->Args({987654321, 1})
     ->Unit(benchmark::kMicrosecond);
 
-void BM_EmptyGraph(benchmark::State& state) { run(state, SoundGraph{}); }
+void BM_EmptyGraph(benchmark::State& state) {
+  run(state, SoundGraph{});
+}
 BENCHMARK(BM_EmptyGraph)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -40,8 +40,8 @@ const std::vector<float>& rendered_minute() {
 }
 
 void realtime_counter(benchmark::State& state) {
-  state.counters["realtime_x"] =
-      benchmark::Counter(kSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["realtime_x"] = benchmark::Counter(
+      kSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_EngineRender60s(benchmark::State& state) {
@@ -81,8 +81,8 @@ void BM_FlacEncode_Ours(benchmark::State& state) {
 }
 BENCHMARK(BM_FlacEncode_Ours)->Unit(benchmark::kMillisecond);
 
-FLAC__StreamEncoderWriteStatus count_bytes(const FLAC__StreamEncoder*, const FLAC__byte*, size_t n, uint32_t,
-                                           uint32_t, void* client) {
+FLAC__StreamEncoderWriteStatus count_bytes(const FLAC__StreamEncoder*, const FLAC__byte*, size_t n,
+                                           uint32_t, uint32_t, void* client) {
   *static_cast<std::size_t*>(client) += n;
   return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
 }
@@ -99,7 +99,8 @@ void BM_FlacEncode_LibflacDefault(benchmark::State& state) {
     FLAC__stream_encoder_set_bits_per_sample(enc, 16);
     FLAC__stream_encoder_set_sample_rate(enc, 48000);
     FLAC__stream_encoder_init_stream(enc, count_bytes, nullptr, nullptr, nullptr, &bytes);
-    FLAC__stream_encoder_process_interleaved(enc, ints.data(), static_cast<uint32_t>(ints.size() / 2));
+    FLAC__stream_encoder_process_interleaved(enc, ints.data(),
+                                             static_cast<uint32_t>(ints.size() / 2));
     FLAC__stream_encoder_finish(enc);
     FLAC__stream_encoder_delete(enc);
   }
@@ -119,12 +120,16 @@ void BM_FlacEncode_Command(benchmark::State& state) {
   const std::string flac = "/tmp/tonalith_ffi_bench.flac";
   {
     std::vector<std::int16_t> pcm(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) pcm[i] = static_cast<std::int16_t>(tonalith::ffi::to_pcm16(samples[i]));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      pcm[i] = static_cast<std::int16_t>(tonalith::ffi::to_pcm16(samples[i]));
     std::ofstream f(raw, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
+    f.write(reinterpret_cast<const char*>(pcm.data()),
+            static_cast<std::streamsize>(pcm.size() * 2));
   }
-  const std::string cmd = "flac -s -f --force-raw-format --endian=little --sign=signed --channels=2 --bps=16 "
-                          "--sample-rate=48000 -o " + flac + " " + raw;
+  const std::string cmd =
+      "flac -s -f --force-raw-format --endian=little --sign=signed --channels=2 --bps=16 "
+      "--sample-rate=48000 -o " +
+      flac + " " + raw;
   for (auto _ : state) {
     if (std::system(cmd.c_str()) != 0) {
       state.SkipWithError("flac failed");

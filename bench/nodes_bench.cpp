@@ -30,8 +30,9 @@ void run_node(benchmark::State& state, const Factory& make) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBlock));
   // Seconds per sample; shown with an SI prefix (n = nanoseconds).
-  state.counters["per_sample"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kBlock, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_sample"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 template <class Node, class... Args>
@@ -61,7 +62,8 @@ const struct {
 
 const bool kRegistered = [] {
   for (const auto& node : kNodes) {
-    benchmark::RegisterBenchmark(node.name, [&node](benchmark::State& state) { run_node(state, node.factory); });
+    benchmark::RegisterBenchmark(
+        node.name, [&node](benchmark::State& state) { run_node(state, node.factory); });
   }
   return true;
 }();

@@ -9,16 +9,13 @@ namespace l10n_detail {
 
 // Joins the pieces of a text with one allocation; arguments are inserted
 // as they are, never reinterpreted as patterns.
-inline QString composeText(std::initializer_list<QStringView> pieces)
-{
-    qsizetype length = 0;
-    for (QStringView piece : pieces)
-        length += piece.size();
-    QString text;
-    text.reserve(length);
-    for (QStringView piece : pieces)
-        text.append(piece);
-    return text;
+inline QString composeText(std::initializer_list<QStringView> pieces) {
+  qsizetype length = 0;
+  for (QStringView piece : pieces) length += piece.size();
+  QString text;
+  text.reserve(length);
+  for (QStringView piece : pieces) text.append(piece);
+  return text;
 }
 
-} // namespace l10n_detail
+}  // namespace l10n_detail

@@ -15,4 +15,4 @@ QString countryCode(const QLocale& locale);
 // code when there is one.
 QString localeText(QStringView languageCode, QStringView countryCode);
 
-} // namespace l10n_detail
+}  // namespace l10n_detail

@@ -8,13 +8,13 @@
 // localization scope checks isSupported first, so meeting it means a caller
 // skipped that check.
 class UnsupportedLocaleError : public std::runtime_error {
-public:
-    explicit UnsupportedLocaleError(const QString& localeText);
+ public:
+  explicit UnsupportedLocaleError(const QString& localeText);
 
-    // The locale as it was asked for, e.g. "fa" or "fa_IR".
-    const QString& localeText() const noexcept { return _localeText; }
-    QString message() const { return QString::fromUtf8(what()); }
+  // The locale as it was asked for, e.g. "fa" or "fa_IR".
+  const QString& localeText() const noexcept { return _localeText; }
+  QString message() const { return QString::fromUtf8(what()); }
 
-private:
-    QString _localeText;
+ private:
+  QString _localeText;
 };

@@ -66,7 +66,9 @@ void watch_device(SDL_AudioDeviceID device) {
     }
     if (lost) {
       SDL_PauseAudioDevice(device, 1);
-      report_stream_error("The requested device is no longer available (it has been unplugged or the sound server went away).");
+      report_stream_error(
+          "The requested device is no longer available (it has been unplugged or the sound server "
+          "went away).");
       return;  // paused for good; nothing more to watch
     }
   }
@@ -117,6 +119,8 @@ std::optional<std::string> start_output_stream(std::uint32_t sample_rate, FillCa
   return std::nullopt;
 }
 
-std::uint32_t running_buffer_frames() noexcept { return g_buffer_frames.load(std::memory_order_acquire); }
+std::uint32_t running_buffer_frames() noexcept {
+  return g_buffer_frames.load(std::memory_order_acquire);
+}
 
 }  // namespace tonalith::audio_output

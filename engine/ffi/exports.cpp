@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/graph/document.h"
-#include "engine/graph/random.h"
 #include "engine/ffi/flac_encoder.h"
 #include "engine/ffi/live_output.h"
 #include "engine/ffi/offline_render.h"
 #include "engine/ffi/shared_engine.h"
 #include "engine/ffi/utf8.h"
 #include "engine/ffi/waveform_resample.h"
+#include "engine/graph/document.h"
+#include "engine/graph/random.h"
 
 using tonalith::SoundGraph;
 using namespace tonalith::ffi;
@@ -36,7 +36,9 @@ constexpr int32_t kNotUtf8 = -2;
 constexpr int32_t kNoGraph = -2;
 constexpr int32_t kRejected = -3;
 
-bool utf8(const char* text) { return is_valid_utf8(std::string_view(text)); }
+bool utf8(const char* text) {
+  return is_valid_utf8(std::string_view(text));
+}
 
 // Runs work on the engine in the slot while holding its lock; gives absent
 // when there is no engine yet.
@@ -65,7 +67,8 @@ extern "C" {
 int32_t engine_init(void) {
   try {
     const std::uint32_t rate = output_sample_rate();
-    EngineHandle shared = std::make_shared<SharedEngine>(static_cast<float>(rate), kEngineBlockSize);
+    EngineHandle shared =
+        std::make_shared<SharedEngine>(static_cast<float>(rate), kEngineBlockSize);
     // Sized for the device's buffers here, not on the audio thread's first block.
     shared->engine.reserve_frames(output_buffer_frames());
     replace_engine(shared);
@@ -199,8 +202,8 @@ int32_t engine_get_waveform(float* buffer, uint32_t points) {
   try {
     return with_engine(kNoGraph, [&](tonalith::GraphEngine& engine) {
       const tonalith::OutputTaps& taps = engine.taps();
-      resample_waveform(taps.waveform().data(), taps.waveform().size(), taps.waveform_pos(), taps.waveform_count(),
-                        buffer, points);
+      resample_waveform(taps.waveform().data(), taps.waveform().size(), taps.waveform_pos(),
+                        taps.waveform_count(), buffer, points);
       return static_cast<int32_t>(points);
     });
   } catch (...) {
@@ -249,7 +252,8 @@ int32_t engine_render_flac(float seconds, uint8_t** out_data, uint32_t* out_len)
     std::vector<std::uint8_t> bytes;
     status = encoder.finish(bytes);
     if (status != FlacStatus::Ok) return static_cast<int32_t>(status);
-    if (bytes.size() > std::numeric_limits<uint32_t>::max()) return static_cast<int32_t>(FlacStatus::WritingFailed);
+    if (bytes.size() > std::numeric_limits<uint32_t>::max())
+      return static_cast<int32_t>(FlacStatus::WritingFailed);
     auto* out = static_cast<uint8_t*>(std::malloc(bytes.size()));
     if (out == nullptr) return static_cast<int32_t>(FlacStatus::WritingFailed);
     std::memcpy(out, bytes.data(), bytes.size());
@@ -261,7 +265,9 @@ int32_t engine_render_flac(float seconds, uint8_t** out_data, uint32_t* out_len)
   }
 }
 
-void free_string(char* text) { std::free(text); }
+void free_string(char* text) {
+  std::free(text);
+}
 
 void free_bytes(uint8_t* data, uint32_t len) {
   if (data == nullptr || len == 0) return;

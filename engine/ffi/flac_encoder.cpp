@@ -2,10 +2,10 @@
 
 #include <FLAC/stream_encoder.h>
 
+#include <locale.h>
 #include <algorithm>
 #include <clocale>
 #include <cstring>
-#include <locale.h>
 #include <memory>
 
 #include "engine/ffi/sample_conversion.h"
@@ -22,8 +22,8 @@ struct ByteSink {
   bool failed = false;
 };
 
-FLAC__StreamEncoderWriteStatus write_cb(const FLAC__StreamEncoder*, const FLAC__byte buffer[], size_t n,
-                                        uint32_t, uint32_t, void* client) {
+FLAC__StreamEncoderWriteStatus write_cb(const FLAC__StreamEncoder*, const FLAC__byte buffer[],
+                                        size_t n, uint32_t, uint32_t, void* client) {
   auto* sink = static_cast<ByteSink*>(client);
   try {
     const std::size_t end = sink->position + n;
@@ -37,7 +37,8 @@ FLAC__StreamEncoderWriteStatus write_cb(const FLAC__StreamEncoder*, const FLAC__
   }
 }
 
-FLAC__StreamEncoderSeekStatus seek_cb(const FLAC__StreamEncoder*, FLAC__uint64 offset, void* client) {
+FLAC__StreamEncoderSeekStatus seek_cb(const FLAC__StreamEncoder*, FLAC__uint64 offset,
+                                      void* client) {
   auto* sink = static_cast<ByteSink*>(client);
   if (offset > sink->bytes.size()) {
     sink->failed = true;
@@ -47,7 +48,8 @@ FLAC__StreamEncoderSeekStatus seek_cb(const FLAC__StreamEncoder*, FLAC__uint64 o
   return FLAC__STREAM_ENCODER_SEEK_STATUS_OK;
 }
 
-FLAC__StreamEncoderTellStatus tell_cb(const FLAC__StreamEncoder*, FLAC__uint64* offset, void* client) {
+FLAC__StreamEncoderTellStatus tell_cb(const FLAC__StreamEncoder*, FLAC__uint64* offset,
+                                      void* client) {
   *offset = static_cast<ByteSink*>(client)->position;
   return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
 }
@@ -61,7 +63,8 @@ struct EncoderDeleter {
 // would turn 0.4 into 0. Parse it under the C locale on this thread only.
 bool set_apodization_c_locale(FLAC__StreamEncoder* enc, const char* window) {
   locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  if (c_locale == static_cast<locale_t>(0)) return FLAC__stream_encoder_set_apodization(enc, window) != 0;
+  if (c_locale == static_cast<locale_t>(0))
+    return FLAC__stream_encoder_set_apodization(enc, window) != 0;
   const locale_t previous = uselocale(c_locale);
   const bool ok = FLAC__stream_encoder_set_apodization(enc, window) != 0;
   uselocale(previous);
@@ -105,7 +108,8 @@ bool keep_only_streaminfo(std::vector<std::uint8_t>& bytes) {
   while (!last) {
     if (bytes.size() < pos + 4) return false;
     last = (bytes[pos] & 0x80) != 0;
-    const std::size_t len = (std::size_t{bytes[pos + 1]} << 16) | (std::size_t{bytes[pos + 2]} << 8) | bytes[pos + 3];
+    const std::size_t len =
+        (std::size_t{bytes[pos + 1]} << 16) | (std::size_t{bytes[pos + 2]} << 8) | bytes[pos + 3];
     pos += 4 + len;
     if (pos > bytes.size()) return false;
   }
@@ -147,7 +151,8 @@ FlacStatus FlacStreamEncoder::add(const float* interleaved, std::size_t frames) 
     const std::size_t n = std::min<std::size_t>(kBlockSize, frames - done);
     const float* src = interleaved + done * kChannels;
     for (std::size_t i = 0; i < n * kChannels; ++i) state_->chunk[i] = to_pcm16(src[i]);
-    if (!FLAC__stream_encoder_process_interleaved(state_->encoder.get(), state_->chunk, static_cast<uint32_t>(n))) {
+    if (!FLAC__stream_encoder_process_interleaved(state_->encoder.get(), state_->chunk,
+                                                  static_cast<uint32_t>(n))) {
       return state_->sink.failed ? FlacStatus::WritingFailed : FlacStatus::EncodingFailed;
     }
     done += n;
@@ -166,7 +171,8 @@ FlacStatus FlacStreamEncoder::finish(std::vector<std::uint8_t>& out) {
   return FlacStatus::Ok;
 }
 
-FlacStatus encode_flac(const float* interleaved, std::size_t frames, std::vector<std::uint8_t>& out) {
+FlacStatus encode_flac(const float* interleaved, std::size_t frames,
+                       std::vector<std::uint8_t>& out) {
   FlacStreamEncoder encoder;
   FlacStatus status = encoder.start();
   if (status == FlacStatus::Ok) status = encoder.add(interleaved, frames);

@@ -38,6 +38,7 @@ class FlacStreamEncoder {
 };
 
 // The whole of `frames` interleaved stereo frames in one go.
-FlacStatus encode_flac(const float* interleaved, std::size_t frames, std::vector<std::uint8_t>& out);
+FlacStatus encode_flac(const float* interleaved, std::size_t frames,
+                       std::vector<std::uint8_t>& out);
 
 }  // namespace tonalith::ffi

@@ -34,7 +34,8 @@ void fill_device_buffer(float* samples, std::size_t count) noexcept {
 std::uint32_t output_sample_rate() noexcept {
   // A running stream keeps the rate it was opened with, even when the default
   // device changes later; engines must match what is heard.
-  if (const std::uint32_t running = g_stream_rate.load(std::memory_order_acquire); running != 0) return running;
+  if (const std::uint32_t running = g_stream_rate.load(std::memory_order_acquire); running != 0)
+    return running;
   try {
     return audio_output::default_output_rate().value_or(48000);
   } catch (...) {
@@ -44,7 +45,8 @@ std::uint32_t output_sample_rate() noexcept {
 
 std::optional<std::string> start_audio_stream(std::uint32_t sample_rate) noexcept {
   try {
-    std::optional<std::string> failure = audio_output::start_output_stream(sample_rate, &fill_device_buffer);
+    std::optional<std::string> failure =
+        audio_output::start_output_stream(sample_rate, &fill_device_buffer);
     if (!failure) g_stream_rate.store(sample_rate, std::memory_order_release);
     return failure;
   } catch (...) {
@@ -52,6 +54,8 @@ std::optional<std::string> start_audio_stream(std::uint32_t sample_rate) noexcep
   }
 }
 
-std::size_t output_buffer_frames() noexcept { return audio_output::running_buffer_frames(); }
+std::size_t output_buffer_frames() noexcept {
+  return audio_output::running_buffer_frames();
+}
 
 }  // namespace tonalith::ffi

@@ -19,7 +19,8 @@ std::uint64_t frames_for_seconds(float seconds) noexcept {
   return static_cast<std::uint64_t>(product);
 }
 
-void apply_fade(float* interleaved, std::uint64_t first, std::size_t count, std::uint64_t total) noexcept {
+void apply_fade(float* interleaved, std::uint64_t first, std::size_t count,
+                std::uint64_t total) noexcept {
   const std::uint64_t m = std::min<std::uint64_t>(total, kFadeFrames);
   const std::uint64_t fade_start = total - m;
   for (std::size_t j = 0; j < count; ++j) {
@@ -61,7 +62,8 @@ std::optional<OfflineRender> OfflineRender::from_shared_engine() {
 std::optional<std::vector<float>> offline_render(std::uint64_t frames) {
   std::optional<OfflineRender> render = OfflineRender::from_shared_engine();
   if (!render) return std::nullopt;
-  if (frames > std::numeric_limits<std::size_t>::max() / (2 * sizeof(float))) throw std::bad_alloc();
+  if (frames > std::numeric_limits<std::size_t>::max() / (2 * sizeof(float)))
+    throw std::bad_alloc();
   std::vector<float> out(2 * static_cast<std::size_t>(frames), 0.0f);
   float* dst = out.data();
   render->run(frames, [&dst](const float* block, std::size_t n) {

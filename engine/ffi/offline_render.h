@@ -2,8 +2,8 @@
 // its start on a private 48 kHz engine, with the last frames faded out.
 #pragma once
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,7 +44,8 @@ std::optional<std::vector<float>> offline_render(std::uint64_t frames);
 
 // Fades `count` frames that start at frame `first` of a rendering of `total`
 // frames: frame total - m + i (m = min(total, 2400)) is scaled by 1 - i / m.
-void apply_fade(float* interleaved, std::uint64_t first, std::size_t count, std::uint64_t total) noexcept;
+void apply_fade(float* interleaved, std::uint64_t first, std::size_t count,
+                std::uint64_t total) noexcept;
 
 template <typename Sink>
 void OfflineRender::run(std::uint64_t frames, Sink&& sink) {

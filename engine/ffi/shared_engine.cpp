@@ -24,8 +24,9 @@ union Forever {
 // Constant-initialised, so the audio thread's path has no guard check.
 Forever<Guarded<EngineHandle>> engine_slot;
 Forever<Guarded<bool>> play_flag;
-Guarded<EngineHandle>& ENGINE = engine_slot.held;  // empty until the first engine_init, never emptied again
-Guarded<bool>& PLAYING = play_flag.held;           // false when the library is loaded
+Guarded<EngineHandle>& ENGINE =
+    engine_slot.held;                     // empty until the first engine_init, never emptied again
+Guarded<bool>& PLAYING = play_flag.held;  // false when the library is loaded
 
 }  // namespace
 

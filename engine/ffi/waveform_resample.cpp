@@ -14,7 +14,8 @@ void resample_waveform(const float* ring, std::size_t ring_len, std::size_t next
   const std::size_t w = next % ring_len;
   const std::size_t oldest = (ring_len + w - c) % ring_len;
   for (std::uint32_t i = 0; i < points; ++i) {
-    const double pos = static_cast<double>(c) * static_cast<double>(i) / static_cast<double>(points);
+    const double pos =
+        static_cast<double>(c) * static_cast<double>(i) / static_cast<double>(points);
     const std::size_t k = std::min(c - 1, static_cast<std::size_t>(pos));
     out[i] = ring[(oldest + k) % ring_len];
   }

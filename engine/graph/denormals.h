@@ -15,9 +15,13 @@ class ScopedFlushDenormals {
   // FTZ (bit 15) flushes subnormal results, DAZ (bit 6) subnormal inputs.
   static constexpr unsigned kFlushBits = 0x8040u;
 
-  ScopedFlushDenormals() noexcept : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | kFlushBits); }
+  ScopedFlushDenormals() noexcept : saved_(_mm_getcsr()) {
+    _mm_setcsr(saved_ | kFlushBits);
+  }
   // Only the two mode bits go back, so exception flags raised inside stay.
-  ~ScopedFlushDenormals() { _mm_setcsr((_mm_getcsr() & ~kFlushBits) | (saved_ & kFlushBits)); }
+  ~ScopedFlushDenormals() {
+    _mm_setcsr((_mm_getcsr() & ~kFlushBits) | (saved_ & kFlushBits));
+  }
 
  private:
   unsigned saved_;

@@ -36,10 +36,18 @@ void write_kind(JsonTextWriter& w, const NodeKind& kind) {
       w.end_object();
       w.end_object();
       return;
-    case Tag::Noise: write_named_payload(w, kind.tag, names::name_of(names::kNoises, kind.noise)); return;
-    case Tag::Filter: write_named_payload(w, kind.tag, names::name_of(names::kFilters, kind.filter)); return;
-    case Tag::Lfo: write_named_payload(w, kind.tag, names::name_of(names::kLfoShapes, kind.lfo)); return;
-    default: w.string(names::name_of(names::kNodeKinds, kind.tag)); return;
+    case Tag::Noise:
+      write_named_payload(w, kind.tag, names::name_of(names::kNoises, kind.noise));
+      return;
+    case Tag::Filter:
+      write_named_payload(w, kind.tag, names::name_of(names::kFilters, kind.filter));
+      return;
+    case Tag::Lfo:
+      write_named_payload(w, kind.tag, names::name_of(names::kLfoShapes, kind.lfo));
+      return;
+    default:
+      w.string(names::name_of(names::kNodeKinds, kind.tag));
+      return;
   }
 }
 

@@ -10,14 +10,13 @@
 namespace tonalith::document_names {
 
 inline constexpr std::array<std::string_view, 13> kNodeKinds = {
-    "Oscillator", "Noise", "Envelope", "Filter", "Distortion", "Delay", "Reverb",
-    "Limiter", "Mixer", "Lfo", "Drift", "FmVoice", "WaveFolder"};
+    "Oscillator", "Noise", "Envelope", "Filter", "Distortion", "Delay",     "Reverb",
+    "Limiter",    "Mixer", "Lfo",      "Drift",  "FmVoice",    "WaveFolder"};
 inline constexpr std::array<std::string_view, 5> kWaves = {"Sine", "Square", "Saw", "Triangle",
                                                            "Pulse"};
 inline constexpr std::array<std::string_view, 3> kNoises = {"White", "Pink", "Brown"};
 inline constexpr std::array<std::string_view, 2> kFilters = {"LowPass", "HighPass"};
-inline constexpr std::array<std::string_view, 4> kLfoShapes = {"Sine", "Triangle", "Square",
-                                                               "Saw"};
+inline constexpr std::array<std::string_view, 4> kLfoShapes = {"Sine", "Triangle", "Square", "Saw"};
 inline constexpr std::array<std::string_view, 2> kConnectionKinds = {"Audio", "Control"};
 
 template <typename Enum, std::size_t N>

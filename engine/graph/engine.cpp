@@ -26,13 +26,15 @@ std::unique_ptr<AudioNode> build_node(const GraphNode& node, float sample_rate) 
   const ParamMap& p = node.params;
   switch (node.kind.tag) {
     case Tag::Oscillator:
-      return std::make_unique<Oscillator>(sample_rate, node.kind.oscillator, param_or(p, "frequency", 440.0f));
+      return std::make_unique<Oscillator>(sample_rate, node.kind.oscillator,
+                                          param_or(p, "frequency", 440.0f));
     case Tag::Noise:
       return std::make_unique<NoiseGenerator>(node.kind.noise);
     case Tag::Envelope:
       return std::make_unique<AdsrEnvelope>(sample_rate);
     case Tag::Filter:
-      return std::make_unique<BiquadFilter>(sample_rate, node.kind.filter, param_or(p, "cutoff", 1000.0f));
+      return std::make_unique<BiquadFilter>(sample_rate, node.kind.filter,
+                                            param_or(p, "cutoff", 1000.0f));
     case Tag::Distortion:
     case Tag::Limiter:
     case Tag::Mixer:
@@ -53,7 +55,9 @@ std::unique_ptr<AudioNode> build_node(const GraphNode& node, float sample_rate) 
   return std::make_unique<Distortion>();  // unreachable: every tag is handled
 }
 
-bool is_modulator(const NodeKind& kind) { return kind.tag == Tag::Lfo || kind.tag == Tag::Drift; }
+bool is_modulator(const NodeKind& kind) {
+  return kind.tag == Tag::Lfo || kind.tag == Tag::Drift;
+}
 
 }  // namespace
 
@@ -98,7 +102,8 @@ void GraphEngine::load_graph(const SoundGraph& graph) try {
   }
 
   edges_.reserve(graph.connections.size());
-  for (const Connection& c : graph.connections) edges_.push_back(RuntimeConnection{c.from_node, c.to_node, c.to_port, c.kind});
+  for (const Connection& c : graph.connections)
+    edges_.push_back(RuntimeConnection{c.from_node, c.to_node, c.to_port, c.kind});
 
   exec_order_ = graph.execution_order();
   loaded_graph_ = graph;
@@ -127,8 +132,9 @@ void GraphEngine::load_graph(const SoundGraph& graph) try {
 
 std::optional<GraphEngine::Port> GraphEngine::port_from_name(std::string_view name) {
   static constexpr Port kPorts[] = {
-      Port::Frequency, Port::ModDepth, Port::Amplitude, Port::Op1Ratio, Port::Op2Ratio, Port::Op3Ratio,
-      Port::Cutoff,    Port::Rate,     Port::DelayTime, Port::Fold,     Port::Mix,      Port::Pan,
+      Port::Frequency, Port::ModDepth, Port::Amplitude, Port::Op1Ratio,
+      Port::Op2Ratio,  Port::Op3Ratio, Port::Cutoff,    Port::Rate,
+      Port::DelayTime, Port::Fold,     Port::Mix,       Port::Pan,
   };
   for (Port port : kPorts)
     if (port_name(port) == name) return port;
@@ -137,18 +143,30 @@ std::optional<GraphEngine::Port> GraphEngine::port_from_name(std::string_view na
 
 std::string_view GraphEngine::port_name(Port port) {
   switch (port) {
-    case Port::Frequency: return "frequency";
-    case Port::ModDepth: return "mod_depth";
-    case Port::Amplitude: return "amplitude";
-    case Port::Op1Ratio: return "op1_ratio";
-    case Port::Op2Ratio: return "op2_ratio";
-    case Port::Op3Ratio: return "op3_ratio";
-    case Port::Cutoff: return "cutoff";
-    case Port::Rate: return "rate";
-    case Port::DelayTime: return "delay_time";
-    case Port::Fold: return "fold";
-    case Port::Mix: return "mix";
-    case Port::Pan: return "pan";
+    case Port::Frequency:
+      return "frequency";
+    case Port::ModDepth:
+      return "mod_depth";
+    case Port::Amplitude:
+      return "amplitude";
+    case Port::Op1Ratio:
+      return "op1_ratio";
+    case Port::Op2Ratio:
+      return "op2_ratio";
+    case Port::Op3Ratio:
+      return "op3_ratio";
+    case Port::Cutoff:
+      return "cutoff";
+    case Port::Rate:
+      return "rate";
+    case Port::DelayTime:
+      return "delay_time";
+    case Port::Fold:
+      return "fold";
+    case Port::Mix:
+      return "mix";
+    case Port::Pan:
+      return "pan";
   }
   return {};
 }
@@ -179,10 +197,11 @@ void GraphEngine::build_routing() {
       if (!port) continue;
       const float* base = base_params_[target].find(e.to_port);
       if ((*port == Port::Frequency && (!base || *base <= 0.0f)) ||
-          ((*port == Port::Op1Ratio || *port == Port::Op2Ratio || *port == Port::Op3Ratio) && !base))
+          ((*port == Port::Op1Ratio || *port == Port::Op2Ratio || *port == Port::Op3Ratio) &&
+           !base))
         continue;
-      control_inputs_.push_back(
-          ControlInput{e.from_node, *port, is_modulator(kinds_[e.from_node]), base != nullptr, base ? *base : 0.0f});
+      control_inputs_.push_back(ControlInput{e.from_node, *port, is_modulator(kinds_[e.from_node]),
+                                             base != nullptr, base ? *base : 0.0f});
     }
   }
   control_offsets_[count] = control_inputs_.size();
@@ -190,7 +209,8 @@ void GraphEngine::build_routing() {
 
   // An audio edge into a missing node still counts as the source's output.
   for (const RuntimeConnection& e : edges_)
-    if (e.kind == ConnectionKind::Audio && e.from_node < count) has_audio_output[e.from_node] = true;
+    if (e.kind == ConnectionKind::Audio && e.from_node < count)
+      has_audio_output[e.from_node] = true;
   for (std::size_t i = 0; i < count; ++i)
     if (!has_audio_output[i] && !is_modulator(kinds_[i])) terminal_nodes_.push_back(i);
 
@@ -208,7 +228,9 @@ void GraphEngine::build_drift_runs() {
   drift_group_.assign(count, nullptr);
   drift_outputs_.assign(count, nullptr);
   std::vector<bool> in_run(count, false);
-  const auto is_drift = [&](std::uint32_t index) { return index < count && kinds_[index].tag == Tag::Drift; };
+  const auto is_drift = [&](std::uint32_t index) {
+    return index < count && kinds_[index].tag == Tag::Drift;
+  };
   for (std::size_t start = 0; start < length;) {
     if (!is_drift(exec_order_[start])) {
       ++start;
@@ -251,7 +273,8 @@ void GraphEngine::apply_rhythm() {
       audio_nodes_[i]->set_param("rate", clamp(globals_.master_rhythm * *rate, 0.01f, 100.0f));
     } else if (kinds_[i].tag == Tag::Delay) {
       if (const float* time = params.find("delay_time"))
-        audio_nodes_[i]->set_param("delay_time", clamp(*time / globals_.master_rhythm, 0.001f, 5.0f));
+        audio_nodes_[i]->set_param("delay_time",
+                                   clamp(*time / globals_.master_rhythm, 0.001f, 5.0f));
     }
   }
 }
@@ -301,11 +324,14 @@ void GraphEngine::reset_nodes() {
   for (const std::unique_ptr<AudioNode>& node : audio_nodes_) node->reset();
 }
 
-void GraphEngine::reserve_frames(std::size_t frames) { ensure_capacity(frames); }
+void GraphEngine::reserve_frames(std::size_t frames) {
+  ensure_capacity(frames);
+}
 
 void GraphEngine::ensure_capacity(std::size_t frames) {
   if (frames <= capacity_) return;
-  for (std::vector<float>* buffer : {&input_, &silence_, &left_, &right_, &scratch_}) buffer->assign(frames, 0.0f);
+  for (std::vector<float>* buffer : {&input_, &silence_, &left_, &right_, &scratch_})
+    buffer->assign(frames, 0.0f);
   for (std::vector<float>& buffer : buffers_) buffer.reserve(frames);
   // Only once every buffer holds it: a growth that ran out of memory is
   // tried again by the next long block instead of being taken as done.
@@ -398,7 +424,8 @@ void GraphEngine::apply_control_modulation(std::size_t target) noexcept {
 
 // Every mapping starts from the load-time base, so two connections to one
 // port do not add up: the later one wins.
-float GraphEngine::control_value(const ControlInput& input, float v, std::size_t target) const noexcept {
+float GraphEngine::control_value(const ControlInput& input, float v,
+                                 std::size_t target) const noexcept {
   const float hi = 0.49f * sample_rate_;
   const bool mean = input.modulator_source;
   const float b = input.base;
@@ -408,7 +435,8 @@ float GraphEngine::control_value(const ControlInput& input, float v, std::size_t
       return clamp(mean ? pitched + v : pitched * (1.0f + v), 1.0f, hi);
     }
     case Port::ModDepth: {
-      const float depth = input.has_base ? globals_.master_mod_depth * b : globals_.master_mod_depth;
+      const float depth =
+          input.has_base ? globals_.master_mod_depth * b : globals_.master_mod_depth;
       return clamp(mean ? depth + v : depth * (1.0f + v), 0.0f, 20.0f);
     }
     case Port::Amplitude:
@@ -426,7 +454,8 @@ float GraphEngine::control_value(const ControlInput& input, float v, std::size_t
       return clamp((input.has_base ? b : 1.0f) * m * (1.0f + v), 0.01f, 100.0f);
     }
     case Port::DelayTime:
-      return clamp(((input.has_base ? b : 0.3f) / globals_.master_rhythm) * (1.0f + v), 0.01f, 5.0f);
+      return clamp(((input.has_base ? b : 0.3f) / globals_.master_rhythm) * (1.0f + v), 0.01f,
+                   5.0f);
     case Port::Fold:
       return clamp((input.has_base ? b : 3.0f) * (1.0f + v), 1.0f, 20.0f);
     case Port::Mix:

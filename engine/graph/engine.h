@@ -107,8 +107,18 @@ class GraphEngine {
  private:
   // Ports that control connections can modulate.
   enum class Port : std::uint8_t {
-    Frequency, ModDepth, Amplitude, Op1Ratio, Op2Ratio, Op3Ratio,
-    Cutoff, Rate, DelayTime, Fold, Mix, Pan,
+    Frequency,
+    ModDepth,
+    Amplitude,
+    Op1Ratio,
+    Op2Ratio,
+    Op3Ratio,
+    Cutoff,
+    Rate,
+    DelayTime,
+    Fold,
+    Mix,
+    Pan,
   };
 
   // A control connection resolved at load: its source, its port and the

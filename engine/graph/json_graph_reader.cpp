@@ -22,19 +22,50 @@ namespace names = document_names;
 // What the next value has to be.
 enum class Slot : std::uint8_t {
   None,  // nothing may come (an array form that is already full)
-  Graph, Nodes, Connections, Seed,
-  Node, NodeId, Kind, Params, ParamValue,
-  Wave, PulseData, Width, Noise, Filter, LfoShape, UnitNull,
-  Connection, FromNode, FromPort, ToNode, ToPort, ConnectionKind,
+  Graph,
+  Nodes,
+  Connections,
+  Seed,
+  Node,
+  NodeId,
+  Kind,
+  Params,
+  ParamValue,
+  Wave,
+  PulseData,
+  Width,
+  Noise,
+  Filter,
+  LfoShape,
+  UnitNull,
+  Connection,
+  FromNode,
+  FromPort,
+  ToNode,
+  ToPort,
+  ConnectionKind,
   Skip,
 };
 
 // The container being read at one level.
 enum class Frame : std::uint8_t {
-  GraphObject, GraphArray, NodeList, ConnectionList,
-  NodeObject, NodeArray, ConnectionObject, ConnectionArray,
-  PulseObject, PulseArray, Params,
-  KindVariant, WaveVariant, NoiseVariant, FilterVariant, LfoVariant, ConnectionKindVariant,
+  GraphObject,
+  GraphArray,
+  NodeList,
+  ConnectionList,
+  NodeObject,
+  NodeArray,
+  ConnectionObject,
+  ConnectionArray,
+  PulseObject,
+  PulseArray,
+  Params,
+  KindVariant,
+  WaveVariant,
+  NoiseVariant,
+  FilterVariant,
+  LfoVariant,
+  ConnectionKindVariant,
   Skipped,
 };
 
@@ -57,11 +88,20 @@ constexpr Field kPulseFields[] = {{"width", Slot::Width}};
 // The fields of a record read in object or array form; empty for other frames.
 std::span<const Field> fields_of(Frame frame) {
   switch (frame) {
-    case Frame::GraphObject: case Frame::GraphArray: return kGraphFields;
-    case Frame::NodeObject: case Frame::NodeArray: return kNodeFields;
-    case Frame::ConnectionObject: case Frame::ConnectionArray: return kConnectionFields;
-    case Frame::PulseObject: case Frame::PulseArray: return kPulseFields;
-    default: return {};
+    case Frame::GraphObject:
+    case Frame::GraphArray:
+      return kGraphFields;
+    case Frame::NodeObject:
+    case Frame::NodeArray:
+      return kNodeFields;
+    case Frame::ConnectionObject:
+    case Frame::ConnectionArray:
+      return kConnectionFields;
+    case Frame::PulseObject:
+    case Frame::PulseArray:
+      return kPulseFields;
+    default:
+      return {};
   }
 }
 
@@ -93,7 +133,9 @@ float integer_literal_to_float(std::string_view text) {
   return value;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Whether `token` is a JSON number whose magnitude is beyond the double
 // range (too small a magnitude reads as zero and is not meant).
@@ -120,7 +162,8 @@ bool overflows_double(std::string_view token) {
     if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
     const std::string_view exponent_digits = digits();
     if (exponent_digits.empty()) return false;
-    for (const char c : exponent_digits) exponent = std::min<std::int64_t>(exponent * 10 + (c - '0'), 1ll << 40);
+    for (const char c : exponent_digits)
+      exponent = std::min<std::int64_t>(exponent * 10 + (c - '0'), 1ll << 40);
     if (negative) exponent = -exponent;
   }
   if (i != token.size()) return false;
@@ -209,14 +252,23 @@ class GraphSaxReader {
   bool number_unsigned(number_unsigned_t value) {
     if (next_number_overflows()) return skip_overflowing_number();
     switch (take_slot()) {
-      case Slot::NodeId: return set_u32(node().id, value);
-      case Slot::FromNode: return set_u32(connection().from_node, value);
-      case Slot::ToNode: return set_u32(connection().to_node, value);
-      case Slot::Seed: graph_.seed = value; return true;
-      case Slot::ParamValue: return set_param(static_cast<float>(value));
-      case Slot::Width: return set_width(static_cast<float>(value));
-      case Slot::Skip: return true;
-      default: return fail("unexpected number");
+      case Slot::NodeId:
+        return set_u32(node().id, value);
+      case Slot::FromNode:
+        return set_u32(connection().from_node, value);
+      case Slot::ToNode:
+        return set_u32(connection().to_node, value);
+      case Slot::Seed:
+        graph_.seed = value;
+        return true;
+      case Slot::ParamValue:
+        return set_param(static_cast<float>(value));
+      case Slot::Width:
+        return set_width(static_cast<float>(value));
+      case Slot::Skip:
+        return true;
+      default:
+        return fail("unexpected number");
     }
   }
 
@@ -225,10 +277,14 @@ class GraphSaxReader {
     if (next_number_overflows()) return skip_overflowing_number();
     const float as_float = value == 0 ? -0.0f : static_cast<float>(value);
     switch (take_slot()) {
-      case Slot::ParamValue: return set_param(as_float);
-      case Slot::Width: return set_width(as_float);
-      case Slot::Skip: return true;
-      default: return fail("unexpected negative or non-integer number");
+      case Slot::ParamValue:
+        return set_param(as_float);
+      case Slot::Width:
+        return set_width(as_float);
+      case Slot::Skip:
+        return true;
+      default:
+        return fail("unexpected negative or non-integer number");
     }
   }
 
@@ -237,17 +293,25 @@ class GraphSaxReader {
     const float as_float =
         is_integer_literal(text) ? integer_literal_to_float(text) : static_cast<float>(value);
     switch (take_slot()) {
-      case Slot::ParamValue: return set_param(as_float);
-      case Slot::Width: return set_width(as_float);
-      case Slot::Skip: return true;
-      default: return fail("unexpected non-integer or too large number");
+      case Slot::ParamValue:
+        return set_param(as_float);
+      case Slot::Width:
+        return set_width(as_float);
+      case Slot::Skip:
+        return true;
+      default:
+        return fail("unexpected non-integer or too large number");
     }
   }
 
   bool string(string_t& text) {
     switch (take_slot()) {
-      case Slot::FromPort: connection().from_port = std::move(text); return true;
-      case Slot::ToPort: connection().to_port = std::move(text); return true;
+      case Slot::FromPort:
+        connection().from_port = std::move(text);
+        return true;
+      case Slot::ToPort:
+        connection().to_port = std::move(text);
+        return true;
       case Slot::Kind: {
         const auto tag = names::find<NodeKind::Tag>(names::kNodeKinds, text);
         if (!tag || names::has_payload(*tag)) return fail("not a node kind without data");
@@ -256,16 +320,23 @@ class GraphSaxReader {
       }
       case Slot::Wave: {
         const auto wave = names::find<OscillatorType::Wave>(names::kWaves, text);
-        if (!wave || *wave == OscillatorType::Wave::Pulse) return fail("not a waveform without data");
+        if (!wave || *wave == OscillatorType::Wave::Pulse)
+          return fail("not a waveform without data");
         node().kind.oscillator = OscillatorType{*wave, 0.0f};
         return true;
       }
-      case Slot::Noise: return set_enum(node().kind.noise, names::kNoises, text);
-      case Slot::Filter: return set_enum(node().kind.filter, names::kFilters, text);
-      case Slot::LfoShape: return set_enum(node().kind.lfo, names::kLfoShapes, text);
-      case Slot::ConnectionKind: return set_enum(connection().kind, names::kConnectionKinds, text);
-      case Slot::Skip: return true;
-      default: return fail("unexpected string");
+      case Slot::Noise:
+        return set_enum(node().kind.noise, names::kNoises, text);
+      case Slot::Filter:
+        return set_enum(node().kind.filter, names::kFilters, text);
+      case Slot::LfoShape:
+        return set_enum(node().kind.lfo, names::kLfoShapes, text);
+      case Slot::ConnectionKind:
+        return set_enum(connection().kind, names::kConnectionKinds, text);
+      case Slot::Skip:
+        return true;
+      default:
+        return fail("unexpected string");
     }
   }
 
@@ -274,19 +345,47 @@ class GraphSaxReader {
   bool start_object(std::size_t) {
     Frame frame;
     switch (take_slot()) {
-      case Slot::Graph: frame = Frame::GraphObject; break;
-      case Slot::Node: graph_.nodes.emplace_back(); frame = Frame::NodeObject; break;
-      case Slot::Connection: graph_.connections.emplace_back(); frame = Frame::ConnectionObject; break;
-      case Slot::Params: param_index_.clear(); frame = Frame::Params; break;
-      case Slot::Kind: frame = Frame::KindVariant; break;
-      case Slot::Wave: frame = Frame::WaveVariant; break;
-      case Slot::PulseData: frame = Frame::PulseObject; break;
-      case Slot::Noise: frame = Frame::NoiseVariant; break;
-      case Slot::Filter: frame = Frame::FilterVariant; break;
-      case Slot::LfoShape: frame = Frame::LfoVariant; break;
-      case Slot::ConnectionKind: frame = Frame::ConnectionKindVariant; break;
-      case Slot::Skip: frame = Frame::Skipped; break;
-      default: return fail("unexpected object");
+      case Slot::Graph:
+        frame = Frame::GraphObject;
+        break;
+      case Slot::Node:
+        graph_.nodes.emplace_back();
+        frame = Frame::NodeObject;
+        break;
+      case Slot::Connection:
+        graph_.connections.emplace_back();
+        frame = Frame::ConnectionObject;
+        break;
+      case Slot::Params:
+        param_index_.clear();
+        frame = Frame::Params;
+        break;
+      case Slot::Kind:
+        frame = Frame::KindVariant;
+        break;
+      case Slot::Wave:
+        frame = Frame::WaveVariant;
+        break;
+      case Slot::PulseData:
+        frame = Frame::PulseObject;
+        break;
+      case Slot::Noise:
+        frame = Frame::NoiseVariant;
+        break;
+      case Slot::Filter:
+        frame = Frame::FilterVariant;
+        break;
+      case Slot::LfoShape:
+        frame = Frame::LfoVariant;
+        break;
+      case Slot::ConnectionKind:
+        frame = Frame::ConnectionKindVariant;
+        break;
+      case Slot::Skip:
+        frame = Frame::Skipped;
+        break;
+      default:
+        return fail("unexpected object");
     }
     return push(frame);
   }
@@ -294,14 +393,31 @@ class GraphSaxReader {
   bool start_array(std::size_t) {
     Frame frame;
     switch (take_slot()) {
-      case Slot::Graph: frame = Frame::GraphArray; break;
-      case Slot::Nodes: frame = Frame::NodeList; break;
-      case Slot::Connections: frame = Frame::ConnectionList; break;
-      case Slot::Node: graph_.nodes.emplace_back(); frame = Frame::NodeArray; break;
-      case Slot::Connection: graph_.connections.emplace_back(); frame = Frame::ConnectionArray; break;
-      case Slot::PulseData: frame = Frame::PulseArray; break;
-      case Slot::Skip: frame = Frame::Skipped; break;
-      default: return fail("unexpected array");
+      case Slot::Graph:
+        frame = Frame::GraphArray;
+        break;
+      case Slot::Nodes:
+        frame = Frame::NodeList;
+        break;
+      case Slot::Connections:
+        frame = Frame::ConnectionList;
+        break;
+      case Slot::Node:
+        graph_.nodes.emplace_back();
+        frame = Frame::NodeArray;
+        break;
+      case Slot::Connection:
+        graph_.connections.emplace_back();
+        frame = Frame::ConnectionArray;
+        break;
+      case Slot::PulseData:
+        frame = Frame::PulseArray;
+        break;
+      case Slot::Skip:
+        frame = Frame::Skipped;
+        break;
+      default:
+        return fail("unexpected array");
     }
     return push(frame);
   }
@@ -362,10 +478,14 @@ class GraphSaxReader {
     if (stack_.empty()) return Slot::Graph;
     Level& level = stack_.back();
     switch (level.frame) {
-      case Frame::NodeList: return Slot::Node;
-      case Frame::ConnectionList: return Slot::Connection;
-      case Frame::Skipped: return Slot::Skip;
-      default: break;
+      case Frame::NodeList:
+        return Slot::Node;
+      case Frame::ConnectionList:
+        return Slot::Connection;
+      case Frame::Skipped:
+        return Slot::Skip;
+      default:
+        break;
     }
     if (is_record_array(level.frame)) {
       const std::span<const Field> fields = fields_of(level.frame);
@@ -383,7 +503,8 @@ class GraphSaxReader {
 
   bool next_number_overflows() {
     const std::size_t ordinal = numbers_seen_++;
-    if (next_overflow_ == overflow_ordinals_.size() || overflow_ordinals_[next_overflow_] != ordinal)
+    if (next_overflow_ == overflow_ordinals_.size() ||
+        overflow_ordinals_[next_overflow_] != ordinal)
       return false;
     ++next_overflow_;
     return true;
@@ -409,11 +530,20 @@ class GraphSaxReader {
         if (!tag) return fail("unknown node kind");
         node().kind = NodeKind::unit(*tag);
         switch (*tag) {
-          case NodeKind::Tag::Oscillator: level.next = Slot::Wave; break;
-          case NodeKind::Tag::Noise: level.next = Slot::Noise; break;
-          case NodeKind::Tag::Filter: level.next = Slot::Filter; break;
-          case NodeKind::Tag::Lfo: level.next = Slot::LfoShape; break;
-          default: break;
+          case NodeKind::Tag::Oscillator:
+            level.next = Slot::Wave;
+            break;
+          case NodeKind::Tag::Noise:
+            level.next = Slot::Noise;
+            break;
+          case NodeKind::Tag::Filter:
+            level.next = Slot::Filter;
+            break;
+          case NodeKind::Tag::Lfo:
+            level.next = Slot::LfoShape;
+            break;
+          default:
+            break;
         }
         return true;
       }
@@ -424,15 +554,20 @@ class GraphSaxReader {
         if (*wave == OscillatorType::Wave::Pulse) level.next = Slot::PulseData;
         return true;
       }
-      case Frame::NoiseVariant: return set_enum(node().kind.noise, names::kNoises, name);
-      case Frame::FilterVariant: return set_enum(node().kind.filter, names::kFilters, name);
-      case Frame::LfoVariant: return set_enum(node().kind.lfo, names::kLfoShapes, name);
-      default: return set_enum(connection().kind, names::kConnectionKinds, name);
+      case Frame::NoiseVariant:
+        return set_enum(node().kind.noise, names::kNoises, name);
+      case Frame::FilterVariant:
+        return set_enum(node().kind.filter, names::kFilters, name);
+      case Frame::LfoVariant:
+        return set_enum(node().kind.lfo, names::kLfoShapes, name);
+      default:
+        return set_enum(connection().kind, names::kConnectionKinds, name);
     }
   }
 
   template <typename Enum, std::size_t N>
-  bool set_enum(Enum& target, const std::array<std::string_view, N>& variants, std::string_view name) {
+  bool set_enum(Enum& target, const std::array<std::string_view, N>& variants,
+                std::string_view name) {
     const auto value = names::find<Enum>(variants, name);
     if (!value) return fail("unknown variant name");
     target = *value;

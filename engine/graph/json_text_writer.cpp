@@ -35,7 +35,9 @@ void JsonTextWriter::key(std::string_view name) {
   out_ += ": ";
 }
 
-void JsonTextWriter::string(std::string_view text) { append_json_string(out_, text); }
+void JsonTextWriter::string(std::string_view text) {
+  append_json_string(out_, text);
+}
 
 void JsonTextWriter::unsigned_integer(std::uint64_t value) {
   char buffer[24];
@@ -43,7 +45,9 @@ void JsonTextWriter::unsigned_integer(std::uint64_t value) {
   out_.append(buffer, result.ptr);
 }
 
-void JsonTextWriter::float32(float value) { append_float_text(out_, value); }
+void JsonTextWriter::float32(float value) {
+  append_float_text(out_, value);
+}
 
 void append_json_string(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -51,13 +55,27 @@ void append_json_string(std::string& out, std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         if (byte < 0x20) {
           out += "\\u00";

@@ -29,23 +29,27 @@ constexpr std::array<Preset, 5> kPresets{{
     {0.1f, true, 0.15f, {2.0f, 8.0f}, {2.0f, 5.0f}, {2.0f, 8.0f}, {0.1f, 0.6f}},
 }};
 
-constexpr std::array<Range, 3> kFrequencyRanges{{{40.0f, 120.0f}, {150.0f, 600.0f}, {700.0f, 3000.0f}}};
+constexpr std::array<Range, 3> kFrequencyRanges{
+    {{40.0f, 120.0f}, {150.0f, 600.0f}, {700.0f, 3000.0f}}};
 
 constexpr std::array<float, 7> kHarmonicRatios{0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 4.0f};
-constexpr std::array<float, 8> kInharmonicRatios{1.0f, 1.414f, 2.0f, 2.76f, 3.01f, 3.76f, 4.07f, 5.43f};
+constexpr std::array<float, 8> kInharmonicRatios{1.0f,  1.414f, 2.0f,  2.76f,
+                                                 3.01f, 3.76f,  4.07f, 5.43f};
 
 constexpr std::array<LfoShape, 4> kLfoShapes{LfoShape::Sine, LfoShape::Triangle, LfoShape::Square,
                                              LfoShape::Saw};
 
 using Wave = OscillatorType::Wave;
-constexpr std::array<Wave, 6> kWaves{Wave::Sine, Wave::Square, Wave::Saw, Wave::Triangle, Wave::Pulse, Wave::Saw};
+constexpr std::array<Wave, 6> kWaves{Wave::Sine,     Wave::Square, Wave::Saw,
+                                     Wave::Triangle, Wave::Pulse,  Wave::Saw};
 
 constexpr const char* kRatioPorts[3] = {"op1_ratio", "op2_ratio", "op3_ratio"};
 
 // Builds one graph; holds the generator and the working lists of the call.
 class Generator {
  public:
-  Generator(std::uint64_t seed, std::uint32_t voices, bool open) : rng_(seed), voices_(voices), open_(open) {
+  Generator(std::uint64_t seed, std::uint32_t voices, bool open)
+      : rng_(seed), voices_(voices), open_(open) {
     graph_.seed = seed;
   }
 
@@ -75,10 +79,13 @@ class Generator {
     graph_.connect(from, "out", to, port, ConnectionKind::Control);
   }
 
-  void audio(std::uint32_t from, std::uint32_t to) { graph_.connect(from, "out", to, "in", ConnectionKind::Audio); }
+  void audio(std::uint32_t from, std::uint32_t to) {
+    graph_.connect(from, "out", to, "in", ConnectionKind::Audio);
+  }
 
   // An open-mode drift on `target`'s `port`, taken with probability p.
-  void maybe_drift(double p, Range rate_range, Range depth_range, std::uint32_t target, const char* port) {
+  void maybe_drift(double p, Range rate_range, Range depth_range, std::uint32_t target,
+                   const char* port) {
     if (!rng_.bernoulli(p)) return;
     const float rate = draw(rate_range);
     const float depth = draw(depth_range);
@@ -197,7 +204,8 @@ class Generator {
     if (source.noise || rng_.bernoulli(0.6)) {
       const FilterType type = rng_.bernoulli(0.8) ? FilterType::LowPass : FilterType::HighPass;
       ParamMap params;
-      params.set("cutoff", type == FilterType::LowPass ? rng_.uniform(200.0f, 8000.0f) : rng_.uniform(40.0f, 600.0f));
+      params.set("cutoff", type == FilterType::LowPass ? rng_.uniform(200.0f, 8000.0f)
+                                                       : rng_.uniform(40.0f, 600.0f));
       params.set("resonance", rng_.uniform(0.5f, 8.0f));
       const std::uint32_t f = append(NodeKind::make_filter(type), std::move(params));
       audio(tail, f);
@@ -268,10 +276,12 @@ class Generator {
 
 }  // namespace
 
-std::uint32_t add_mod_source(std::vector<GraphNode>& nodes, RandomStream& rng, bool drift, float rate,
-                             float depth) {
+std::uint32_t add_mod_source(std::vector<GraphNode>& nodes, RandomStream& rng, bool drift,
+                             float rate, float depth) {
   const NodeKind kind =
-      drift ? NodeKind::unit(NodeKind::Tag::Drift) : NodeKind::make_lfo(kLfoShapes[rng.pick32(static_cast<std::uint32_t>(kLfoShapes.size()))]);
+      drift ? NodeKind::unit(NodeKind::Tag::Drift)
+            : NodeKind::make_lfo(
+                  kLfoShapes[rng.pick32(static_cast<std::uint32_t>(kLfoShapes.size()))]);
   ParamMap params;
   params.set("rate", rate);
   params.set("depth", depth);

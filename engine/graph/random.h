@@ -21,8 +21,8 @@ float voice_pan_centre(std::uint32_t i, std::uint32_t voices);
 
 // Appends a modulator holding "rate" and "depth": a Drift (no draw), or an
 // Lfo whose shape takes one draw. Returns its index, which is also its id.
-std::uint32_t add_mod_source(std::vector<GraphNode>& nodes, RandomStream& rng, bool drift, float rate,
-                             float depth);
+std::uint32_t add_mod_source(std::vector<GraphNode>& nodes, RandomStream& rng, bool drift,
+                             float rate, float depth);
 
 // A copy of `graph` whose parameters other than "pan" are each scaled, with
 // probability amount * 0.6, by a factor in [1 - amount, 1 + amount) and then

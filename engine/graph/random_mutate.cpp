@@ -6,7 +6,8 @@ namespace tonalith {
 
 SoundGraph mutate_graph(const SoundGraph& graph, std::uint64_t seed, float amount) {
   RandomStream rng(seed);
-  const std::uint64_t threshold = RandomStream::bernoulli_threshold(static_cast<double>(amount) * 0.6);
+  const std::uint64_t threshold =
+      RandomStream::bernoulli_threshold(static_cast<double>(amount) * 0.6);
 
   SoundGraph result = graph;
   result.seed = seed;

@@ -7,11 +7,16 @@ namespace tonalith {
 bool operator==(const NodeKind& a, const NodeKind& b) {
   if (a.tag != b.tag) return false;
   switch (a.tag) {
-    case NodeKind::Tag::Oscillator: return a.oscillator == b.oscillator;
-    case NodeKind::Tag::Noise: return a.noise == b.noise;
-    case NodeKind::Tag::Filter: return a.filter == b.filter;
-    case NodeKind::Tag::Lfo: return a.lfo == b.lfo;
-    default: return true;
+    case NodeKind::Tag::Oscillator:
+      return a.oscillator == b.oscillator;
+    case NodeKind::Tag::Noise:
+      return a.noise == b.noise;
+    case NodeKind::Tag::Filter:
+      return a.filter == b.filter;
+    case NodeKind::Tag::Lfo:
+      return a.lfo == b.lfo;
+    default:
+      return true;
   }
 }
 
@@ -46,7 +51,8 @@ bool operator==(const ParamMap& a, const ParamMap& b) {
 
 void SoundGraph::connect(std::uint32_t from_node, std::string_view from_port, std::uint32_t to_node,
                          std::string_view to_port, ConnectionKind kind) {
-  connections.push_back(Connection{from_node, std::string(from_port), to_node, std::string(to_port), kind});
+  connections.push_back(
+      Connection{from_node, std::string(from_port), to_node, std::string(to_port), kind});
 }
 
 std::vector<std::uint32_t> SoundGraph::execution_order() const {

@@ -29,8 +29,19 @@ struct OscillatorType {
 // A node kind with the payload of the kinds that carry one.
 struct NodeKind {
   enum class Tag : std::uint8_t {
-    Oscillator, Noise, Envelope, Filter, Distortion, Delay, Reverb,
-    Limiter, Mixer, Lfo, Drift, FmVoice, WaveFolder,
+    Oscillator,
+    Noise,
+    Envelope,
+    Filter,
+    Distortion,
+    Delay,
+    Reverb,
+    Limiter,
+    Mixer,
+    Lfo,
+    Drift,
+    FmVoice,
+    WaveFolder,
   };
   Tag tag = Tag::Envelope;
   OscillatorType oscillator{};
@@ -38,11 +49,35 @@ struct NodeKind {
   FilterType filter = FilterType::LowPass;
   LfoShape lfo = LfoShape::Sine;
 
-  static NodeKind unit(Tag t) { NodeKind k; k.tag = t; return k; }
-  static NodeKind make_oscillator(OscillatorType o) { NodeKind k; k.tag = Tag::Oscillator; k.oscillator = o; return k; }
-  static NodeKind make_noise(NoiseType n) { NodeKind k; k.tag = Tag::Noise; k.noise = n; return k; }
-  static NodeKind make_filter(FilterType f) { NodeKind k; k.tag = Tag::Filter; k.filter = f; return k; }
-  static NodeKind make_lfo(LfoShape s) { NodeKind k; k.tag = Tag::Lfo; k.lfo = s; return k; }
+  static NodeKind unit(Tag t) {
+    NodeKind k;
+    k.tag = t;
+    return k;
+  }
+  static NodeKind make_oscillator(OscillatorType o) {
+    NodeKind k;
+    k.tag = Tag::Oscillator;
+    k.oscillator = o;
+    return k;
+  }
+  static NodeKind make_noise(NoiseType n) {
+    NodeKind k;
+    k.tag = Tag::Noise;
+    k.noise = n;
+    return k;
+  }
+  static NodeKind make_filter(FilterType f) {
+    NodeKind k;
+    k.tag = Tag::Filter;
+    k.filter = f;
+    return k;
+  }
+  static NodeKind make_lfo(LfoShape s) {
+    NodeKind k;
+    k.tag = Tag::Lfo;
+    k.lfo = s;
+    return k;
+  }
 
   friend bool operator==(const NodeKind& a, const NodeKind& b);
 };
@@ -58,7 +93,9 @@ class ParamMap {
 
   void set(std::string_view name, float value);
   // Appends a name the caller knows to be absent, without the search of set().
-  void append_absent(std::string name, float value) { entries_.emplace_back(std::move(name), value); }
+  void append_absent(std::string name, float value) {
+    entries_.emplace_back(std::move(name), value);
+  }
   const float* find(std::string_view name) const;
   float* find(std::string_view name);
   bool contains(std::string_view name) const { return find(name) != nullptr; }

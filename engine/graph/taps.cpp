@@ -14,7 +14,8 @@ void OutputTaps::update(const float* interleaved, std::size_t frames) noexcept {
     sum_of_squares += m * m;
   }
   waveform_count_ = std::min(kRingSize, waveform_count_ + frames);
-  const float rms = std::sqrt(sum_of_squares / static_cast<float>(std::max<std::size_t>(frames, 1)));
+  const float rms =
+      std::sqrt(sum_of_squares / static_cast<float>(std::max<std::size_t>(frames, 1)));
   // Fast attack, slow release; one step per block whatever its length.
   const float k = rms > level_ ? 0.5f : 0.06f;
   level_ = level_ + (rms - level_) * k;
@@ -28,7 +29,8 @@ void OutputTaps::read_waveform(float* out, std::uint32_t points) const noexcept 
   }
   const std::size_t oldest = (kRingSize + waveform_pos_ - count) % kRingSize;
   for (std::uint32_t i = 0; i < points; ++i) {
-    const double position = static_cast<double>(count) * static_cast<double>(i) / static_cast<double>(points);
+    const double position =
+        static_cast<double>(count) * static_cast<double>(i) / static_cast<double>(points);
     const std::size_t k = std::min(count - 1, static_cast<std::size_t>(position));
     out[i] = waveform_[(oldest + k) % kRingSize];
   }

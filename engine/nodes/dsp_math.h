@@ -14,8 +14,12 @@ constexpr float clamp(float v, float lo, float hi) noexcept {
 }
 
 // A NaN argument yields the other one.
-inline float max(float v, float m) noexcept { return std::fmax(v, m); }
-inline float min(float v, float m) noexcept { return std::fmin(v, m); }
+inline float max(float v, float m) noexcept {
+  return std::fmax(v, m);
+}
+inline float min(float v, float m) noexcept {
+  return std::fmin(v, m);
+}
 
 // Advances a phase in cycles, wrapping once when it reaches 1.
 constexpr float advance_phase(float p, float increment) noexcept {

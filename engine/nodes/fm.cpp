@@ -37,8 +37,8 @@ void FmVoice::set_param(std::string_view name, float value) noexcept {
     mod_depth_ = value;
   } else if (name == "feedback") {
     for (auto& op : operators_) op.feedback = value;
-  } else if (name.size() == 9 && name.substr(0, 2) == "op" && name[3] == '_' &&
-             name[2] >= '1' && name[2] <= '3') {
+  } else if (name.size() == 9 && name.substr(0, 2) == "op" && name[3] == '_' && name[2] >= '1' &&
+             name[2] <= '3') {
     // "op1_ratio" .. "op3_depth"
     set_op(static_cast<std::size_t>(name[2] - '1'), name.substr(4), value);
   }

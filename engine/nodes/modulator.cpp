@@ -31,11 +31,21 @@ void Lfo::process(const float*, float* out, std::size_t n) noexcept {
     phase_ = p;
   };
   switch (shape_) {
-    case LfoShape::Sine: run([depth](float p) { return depth * std::sin(dsp::kTwoPi * p); }); break;
-    case LfoShape::Triangle: run([depth](float p) { return depth * (4.0f * std::fabs(p - 0.5f) - 1.0f); }); break;
-    case LfoShape::Square: run([depth](float p) { return p < 0.5f ? depth : -depth; }); break;
-    case LfoShape::Saw: run([depth](float p) { return depth * (2.0f * p - 1.0f); }); break;
-    default: run([](float) { return 0.0f; }); break;
+    case LfoShape::Sine:
+      run([depth](float p) { return depth * std::sin(dsp::kTwoPi * p); });
+      break;
+    case LfoShape::Triangle:
+      run([depth](float p) { return depth * (4.0f * std::fabs(p - 0.5f) - 1.0f); });
+      break;
+    case LfoShape::Square:
+      run([depth](float p) { return p < 0.5f ? depth : -depth; });
+      break;
+    case LfoShape::Saw:
+      run([depth](float p) { return depth * (2.0f * p - 1.0f); });
+      break;
+    default:
+      run([](float) { return 0.0f; });
+      break;
   }
 }
 
@@ -47,7 +57,9 @@ void Lfo::set_param(std::string_view name, float value) noexcept {
   }
 }
 
-void Lfo::reset() noexcept { phase_ = 0.0f; }
+void Lfo::reset() noexcept {
+  phase_ = 0.0f;
+}
 
 Drift::Drift(float sample_rate, float rate)
     : period_(period_for_rate(rate)), target_(random_target()), sample_rate_(sample_rate) {}
@@ -57,9 +69,12 @@ float Drift::period_for_rate(float rate) noexcept {
   return dsp::max(1.0f / r, 0.05f);
 }
 
-float Drift::coefficient() const noexcept { return std::exp(-1.0f / (period_ * sample_rate_)); }
+float Drift::coefficient() const noexcept {
+  return std::exp(-1.0f / (period_ * sample_rate_));
+}
 
-void Drift::run(float* out, std::size_t from, std::size_t n, float coefficient, ThreadRandom& random) noexcept {
+void Drift::run(float* out, std::size_t from, std::size_t n, float coefficient,
+                ThreadRandom& random) noexcept {
   const float depth = depth_;
   float current = current_;
   float target = target_;
@@ -83,7 +98,8 @@ void Drift::process(const float*, float* out, std::size_t n) noexcept {
 // the other, each paying its owed draw first, so the draws keep the order of
 // one drift after another.
 template <std::size_t L>
-void Drift::process_lanes(Drift* const* d, float* const* out, std::size_t n, ThreadRandom& random) noexcept {
+void Drift::process_lanes(Drift* const* d, float* const* out, std::size_t n,
+                          ThreadRandom& random) noexcept {
   float coefficient[L], depth[L], current[L], target[L];
   bool owed[L] = {};
   for (std::size_t k = 0; k < L; ++k) {
@@ -118,16 +134,29 @@ void Drift::process_lanes(Drift* const* d, float* const* out, std::size_t n, Thr
   }
 }
 
-void Drift::process_group(Drift* const* drifts, float* const* outs, std::size_t count, std::size_t n) noexcept {
+void Drift::process_group(Drift* const* drifts, float* const* outs, std::size_t count,
+                          std::size_t n) noexcept {
   ThreadRandom& random = ThreadRandom::for_this_thread();
   for (std::size_t first = 0; first < count;) {
     Drift* const* d = drifts + first;
     float* const* out = outs + first;
     switch (std::min<std::size_t>(count - first, 4)) {
-      case 4: process_lanes<4>(d, out, n, random); first += 4; break;
-      case 3: process_lanes<3>(d, out, n, random); first += 3; break;
-      case 2: process_lanes<2>(d, out, n, random); first += 2; break;
-      default: d[0]->run(out[0], 0, n, d[0]->coefficient(), random); first += 1; break;
+      case 4:
+        process_lanes<4>(d, out, n, random);
+        first += 4;
+        break;
+      case 3:
+        process_lanes<3>(d, out, n, random);
+        first += 3;
+        break;
+      case 2:
+        process_lanes<2>(d, out, n, random);
+        first += 2;
+        break;
+      default:
+        d[0]->run(out[0], 0, n, d[0]->coefficient(), random);
+        first += 1;
+        break;
     }
   }
 }

@@ -48,15 +48,18 @@ class Drift final : public AudioNode {
   // process on each in turn would, draws from the thread's generator
   // included and in the same order. Running several together overlaps
   // their per-sample chains, which one drift alone cannot.
-  static void process_group(Drift* const* drifts, float* const* outs, std::size_t count, std::size_t n) noexcept;
+  static void process_group(Drift* const* drifts, float* const* outs, std::size_t count,
+                            std::size_t n) noexcept;
 
  private:
   static float period_for_rate(float rate) noexcept;
   float coefficient() const noexcept;
   template <std::size_t L>
-  static void process_lanes(Drift* const* drifts, float* const* outs, std::size_t n, ThreadRandom& random) noexcept;
+  static void process_lanes(Drift* const* drifts, float* const* outs, std::size_t n,
+                            ThreadRandom& random) noexcept;
   // Runs samples [from, n) of the block alone.
-  void run(float* out, std::size_t from, std::size_t n, float coefficient, ThreadRandom& random) noexcept;
+  void run(float* out, std::size_t from, std::size_t n, float coefficient,
+           ThreadRandom& random) noexcept;
 
   float period_;
   float depth_ = 1.0f;

@@ -8,7 +8,10 @@
 namespace tonalith {
 
 Oscillator::Oscillator(float sample_rate, OscillatorType type, float frequency)
-    : waveform_(type.wave), pulse_width_(type.width), frequency_(frequency), sample_rate_(sample_rate) {}
+    : waveform_(type.wave),
+      pulse_width_(type.width),
+      frequency_(frequency),
+      sample_rate_(sample_rate) {}
 
 void Oscillator::process(const float*, float* out, std::size_t n) noexcept {
   using Wave = OscillatorType::Wave;
@@ -37,12 +40,24 @@ void Oscillator::process(const float*, float* out, std::size_t n) noexcept {
     for (std::size_t i = 0; i < n; ++i) out[i] = amplitude * out[i];
   };
   switch (waveform_) {
-    case Wave::Sine: run([](float p) { return std::sin(dsp::kTwoPi * p); }); break;
-    case Wave::Square: two_level(0.5f); break;
-    case Wave::Saw: run([](float p) { return 2.0f * p - 1.0f; }); break;
-    case Wave::Triangle: run([](float p) { return 4.0f * std::fabs(p - 0.5f) - 1.0f; }); break;
-    case Wave::Pulse: two_level(pulse_width_); break;
-    default: run([](float) { return 0.0f; }); break;
+    case Wave::Sine:
+      run([](float p) { return std::sin(dsp::kTwoPi * p); });
+      break;
+    case Wave::Square:
+      two_level(0.5f);
+      break;
+    case Wave::Saw:
+      run([](float p) { return 2.0f * p - 1.0f; });
+      break;
+    case Wave::Triangle:
+      run([](float p) { return 4.0f * std::fabs(p - 0.5f) - 1.0f; });
+      break;
+    case Wave::Pulse:
+      two_level(pulse_width_);
+      break;
+    default:
+      run([](float) { return 0.0f; });
+      break;
   }
 }
 
@@ -54,7 +69,9 @@ void Oscillator::set_param(std::string_view name, float value) noexcept {
   }
 }
 
-void Oscillator::reset() noexcept { phase_ = 0.0f; }
+void Oscillator::reset() noexcept {
+  phase_ = 0.0f;
+}
 
 NoiseGenerator::NoiseGenerator(NoiseType type) : noise_type_(type) {}
 

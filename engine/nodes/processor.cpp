@@ -28,8 +28,10 @@ template <class Element, std::size_t N>
 std::array<Element, N> make_bank(float sample_rate, const std::array<std::size_t, N>& tunings,
                                  std::size_t spread) {
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<Element, N>{Element(Reverb::scaled_length(sample_rate, tunings[I] + spread))...};
-  }(std::make_index_sequence<N>{});
+    return std::array<Element, N>{
+        Element(Reverb::scaled_length(sample_rate, tunings[I] + spread))...};
+  }
+  (std::make_index_sequence<N>{});
 }
 
 }  // namespace
@@ -154,7 +156,9 @@ void BiquadFilter::set_param(std::string_view name, float value) noexcept {
   }
 }
 
-void BiquadFilter::reset() noexcept { x1_ = x2_ = y1_ = y2_ = 0.0f; }
+void BiquadFilter::reset() noexcept {
+  x1_ = x2_ = y1_ = y2_ = 0.0f;
+}
 
 // --- Distortion -------------------------------------------------------------
 
@@ -339,12 +343,15 @@ void Reverb::process(const float* in, float* out, std::size_t n) noexcept {
     for (std::size_t i = 0; i < m; ++i) v[i] = 0.015f * x[i];
     std::fill_n(left, m, 0.0f);
     std::fill_n(right, m, 0.0f);
-    for (std::size_t g = 0; g < kCombCount; g += kGroup) run_combs<kGroup>(&left_combs_[g], v, left, m);
-    for (std::size_t g = 0; g < kCombCount; g += kGroup) run_combs<kGroup>(&right_combs_[g], v, right, m);
+    for (std::size_t g = 0; g < kCombCount; g += kGroup)
+      run_combs<kGroup>(&left_combs_[g], v, left, m);
+    for (std::size_t g = 0; g < kCombCount; g += kGroup)
+      run_combs<kGroup>(&right_combs_[g], v, right, m);
     for (auto& allpass : left_allpasses_) run_allpass(allpass, left, m);
     for (auto& allpass : right_allpasses_) run_allpass(allpass, right, m);
     float* y = out + start;
-    for (std::size_t i = 0; i < m; ++i) y[i] = (1.0f - mix_) * x[i] + mix_ * ((left[i] + right[i]) * 0.5f);
+    for (std::size_t i = 0; i < m; ++i)
+      y[i] = (1.0f - mix_) * x[i] + mix_ * ((left[i] + right[i]) * 0.5f);
   }
 }
 

@@ -36,6 +36,8 @@ class ThreadRandom {
 };
 
 // One draw from the calling thread's generator.
-inline float thread_uniform() noexcept { return ThreadRandom::for_this_thread().uniform(); }
+inline float thread_uniform() noexcept {
+  return ThreadRandom::for_this_thread().uniform();
+}
 
 }  // namespace tonalith

@@ -15,7 +15,8 @@ inline std::atomic<long> fail_countdown{0};
 
 inline void* allocate(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
-  if (fail_countdown.load(std::memory_order_relaxed) > 0 && fail_countdown.fetch_sub(1) == 1) throw std::bad_alloc();
+  if (fail_countdown.load(std::memory_order_relaxed) > 0 && fail_countdown.fetch_sub(1) == 1)
+    throw std::bad_alloc();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -36,11 +37,27 @@ inline void* allocate_nothrow(std::size_t size) noexcept {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 
-void* operator new(std::size_t size) { return counting_allocator::allocate(size); }
-void* operator new[](std::size_t size) { return counting_allocator::allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return counting_allocator::allocate_nothrow(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return counting_allocator::allocate_nothrow(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size) {
+  return counting_allocator::allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return counting_allocator::allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return counting_allocator::allocate_nothrow(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return counting_allocator::allocate_nothrow(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}

@@ -20,207 +20,193 @@ constexpr double renderSampleRate = 48000.0;
 // Runs a release step on every way out of a scope, exceptions included.
 template <typename F>
 class ScopeExit {
-public:
-    explicit ScopeExit(F f) : _f(std::move(f)) {}
-    ~ScopeExit() { _f(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
+ public:
+  explicit ScopeExit(F f) : _f(std::move(f)) {}
+  ~ScopeExit() { _f(); }
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
 
-private:
-    F _f;
+ private:
+  F _f;
 };
 
-QString executableDir()
-{
-    std::error_code error;
-    const auto exe = std::filesystem::canonical("/proc/self/exe", error);
-    if (error)
-        return {};
-    return QFile::decodeName(exe.parent_path().c_str());
+QString executableDir() {
+  std::error_code error;
+  const auto exe = std::filesystem::canonical("/proc/self/exe", error);
+  if (error) return {};
+  return QFile::decodeName(exe.parent_path().c_str());
 }
 
 template <typename Fn>
-Fn lookup(void* lib, const char* name)
-{
-    dlerror();
-    void* symbol = dlsym(lib, name);
-    if (symbol == nullptr) {
-        const char* error = dlerror();
-        throw std::runtime_error(error != nullptr ? error : std::string("undefined symbol: ") + name);
-    }
-    return reinterpret_cast<Fn>(symbol);
+Fn lookup(void* lib, const char* name) {
+  dlerror();
+  void* symbol = dlsym(lib, name);
+  if (symbol == nullptr) {
+    const char* error = dlerror();
+    throw std::runtime_error(error != nullptr ? error : std::string("undefined symbol: ") + name);
+  }
+  return reinterpret_cast<Fn>(symbol);
 }
 
 template <typename Fn>
-Fn tryLookup(void* lib, const char* name)
-{
-    dlerror();
-    void* symbol = dlsym(lib, name);
-    dlerror();
-    return reinterpret_cast<Fn>(symbol);
+Fn tryLookup(void* lib, const char* name) {
+  dlerror();
+  void* symbol = dlsym(lib, name);
+  dlerror();
+  return reinterpret_cast<Fn>(symbol);
 }
 
-QList<float> firstFloats(QList<float>&& buffer, std::int32_t count)
-{
-    if (count < 1)
-        return {};
-    if (count < buffer.size())
-        buffer.resize(count);
-    return std::move(buffer);
+QList<float> firstFloats(QList<float>&& buffer, std::int32_t count) {
+  if (count < 1) return {};
+  if (count < buffer.size()) buffer.resize(count);
+  return std::move(buffer);
 }
 
-} // namespace
+}  // namespace
 
 DspBindings::DspBindings() : DspBindings(defaultLibraryPaths()) {}
 
-DspBindings::DspBindings(const QStringList& libraryPaths)
-{
-    _loadLibrary(libraryPaths);
-    try {
-        _bindFunctions();
-    } catch (...) {
-        dlclose(_lib);
-        _lib = nullptr;
-        throw;
-    }
-    // Live output keeps running engine code on its own thread until the
-    // process ends, so the library must never be unmapped: pin it, which
-    // lets this object give its own handle back like any other.
-    if (void* pin = dlopen(QFile::encodeName(_libraryPath).constData(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) {
-        dlclose(pin);
-        _pinned = true;
-    }
+DspBindings::DspBindings(const QStringList& libraryPaths) {
+  _loadLibrary(libraryPaths);
+  try {
+    _bindFunctions();
+  } catch (...) {
+    dlclose(_lib);
+    _lib = nullptr;
+    throw;
+  }
+  // Live output keeps running engine code on its own thread until the
+  // process ends, so the library must never be unmapped: pin it, which
+  // lets this object give its own handle back like any other.
+  if (void* pin = dlopen(QFile::encodeName(_libraryPath).constData(),
+                         RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) {
+    dlclose(pin);
+    _pinned = true;
+  }
 }
 
-DspBindings::~DspBindings()
-{
-    if (_pinned)
-        dlclose(_lib);
+DspBindings::~DspBindings() {
+  if (_pinned) dlclose(_lib);
 }
 
-QStringList DspBindings::defaultLibraryPaths()
-{
-    QStringList paths;
-    const QString exeDir = executableDir();
-    if (!exeDir.isEmpty())
-        paths << exeDir + "/../lib/" + libraryName;
+QStringList DspBindings::defaultLibraryPaths() {
+  QStringList paths;
+  const QString exeDir = executableDir();
+  if (!exeDir.isEmpty()) paths << exeDir + "/../lib/" + libraryName;
 #ifdef MURMEL_ENGINE_BUILD_DIR
-    paths << QStringLiteral(MURMEL_ENGINE_BUILD_DIR "/") + libraryName;
+  paths << QStringLiteral(MURMEL_ENGINE_BUILD_DIR "/") + libraryName;
 #endif
-    paths << QString::fromLatin1(libraryName);
-    paths << QStringLiteral("/usr/local/lib/") + libraryName;
-    return paths;
+  paths << QString::fromLatin1(libraryName);
+  paths << QStringLiteral("/usr/local/lib/") + libraryName;
+  return paths;
 }
 
-void DspBindings::_loadLibrary(const QStringList& libraryPaths)
-{
-    for (const QString& path : libraryPaths) {
-        if (void* lib = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {
-            _lib = lib;
-            _libraryPath = path;
-            return;
-        }
-        dlerror();
+void DspBindings::_loadLibrary(const QStringList& libraryPaths) {
+  for (const QString& path : libraryPaths) {
+    if (void* lib = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {
+      _lib = lib;
+      _libraryPath = path;
+      return;
     }
-    throw std::runtime_error(std::string("无法加载 ") + libraryName);
+    dlerror();
+  }
+  throw std::runtime_error(std::string("无法加载 ") + libraryName);
 }
 
-void DspBindings::_bindFunctions()
-{
-    _engineInit = lookup<InitFn>(_lib, "engine_init");
-    _engineGenerateRandom = lookup<GenerateRandomFn>(_lib, "engine_generate_random");
-    _engineMutate = lookup<MutateFn>(_lib, "engine_mutate");
-    _engineLoadGraph = lookup<LoadGraphFn>(_lib, "engine_load_graph_json");
-    _engineExportGraph = lookup<ExportGraphFn>(_lib, "engine_export_graph");
-    _engineSetParam = lookup<SetParamFn>(_lib, "engine_set_param");
-    _engineSetGlobalParam = lookup<SetGlobalParamFn>(_lib, "engine_set_global_param");
-    _engineReset = lookup<ResetFn>(_lib, "engine_reset");
-    _engineRender = lookup<RenderFn>(_lib, "engine_render");
-    _engineGetWaveform = lookup<GetWaveformFn>(_lib, "engine_get_waveform");
-    _engineGetLevel = lookup<GetLevelFn>(_lib, "engine_get_level");
-    _enginePlay = lookup<PlayFn>(_lib, "engine_play");
-    _enginePause = lookup<PauseFn>(_lib, "engine_pause");
-    _freeString = lookup<FreeStringFn>(_lib, "free_string");
+void DspBindings::_bindFunctions() {
+  _engineInit = lookup<InitFn>(_lib, "engine_init");
+  _engineGenerateRandom = lookup<GenerateRandomFn>(_lib, "engine_generate_random");
+  _engineMutate = lookup<MutateFn>(_lib, "engine_mutate");
+  _engineLoadGraph = lookup<LoadGraphFn>(_lib, "engine_load_graph_json");
+  _engineExportGraph = lookup<ExportGraphFn>(_lib, "engine_export_graph");
+  _engineSetParam = lookup<SetParamFn>(_lib, "engine_set_param");
+  _engineSetGlobalParam = lookup<SetGlobalParamFn>(_lib, "engine_set_global_param");
+  _engineReset = lookup<ResetFn>(_lib, "engine_reset");
+  _engineRender = lookup<RenderFn>(_lib, "engine_render");
+  _engineGetWaveform = lookup<GetWaveformFn>(_lib, "engine_get_waveform");
+  _engineGetLevel = lookup<GetLevelFn>(_lib, "engine_get_level");
+  _enginePlay = lookup<PlayFn>(_lib, "engine_play");
+  _enginePause = lookup<PauseFn>(_lib, "engine_pause");
+  _freeString = lookup<FreeStringFn>(_lib, "free_string");
 
-    // FLAC comes as a pair: half of it is as good as none.
-    auto renderFlac = tryLookup<RenderFlacFn>(_lib, "engine_render_flac");
-    auto freeBytes = renderFlac != nullptr ? tryLookup<FreeBytesFn>(_lib, "free_bytes") : nullptr;
-    if (renderFlac != nullptr && freeBytes != nullptr) {
-        _engineRenderFlac = renderFlac;
-        _freeBytes = freeBytes;
-    }
+  // FLAC comes as a pair: half of it is as good as none.
+  auto renderFlac = tryLookup<RenderFlacFn>(_lib, "engine_render_flac");
+  auto freeBytes = renderFlac != nullptr ? tryLookup<FreeBytesFn>(_lib, "free_bytes") : nullptr;
+  if (renderFlac != nullptr && freeBytes != nullptr) {
+    _engineRenderFlac = renderFlac;
+    _freeBytes = freeBytes;
+  }
 }
 
-int DspBindings::engineInit() const { return _engineInit(); }
-
-int DspBindings::engineGenerateRandom(std::uint64_t seed, std::uint32_t voices, std::int32_t openMode) const
-{
-    return _engineGenerateRandom(seed, voices, openMode);
+int DspBindings::engineInit() const {
+  return _engineInit();
 }
 
-int DspBindings::engineMutate(std::uint64_t seed, double amount) const
-{
-    return _engineMutate(seed, static_cast<float>(amount));
+int DspBindings::engineGenerateRandom(std::uint64_t seed, std::uint32_t voices,
+                                      std::int32_t openMode) const {
+  return _engineGenerateRandom(seed, voices, openMode);
 }
 
-void DspBindings::engineReset() const { _engineReset(); }
-
-int DspBindings::enginePlay() const { return _enginePlay(); }
-
-int DspBindings::enginePause() const { return _enginePause(); }
-
-QList<float> DspBindings::render(double seconds) const
-{
-    const double frames = std::ceil(renderSampleRate * seconds);
-    // A capacity the engine cannot be told (or a length that is no length)
-    // renders nothing rather than an unbounded allocation.
-    if (!(frames >= 1.0) || 2.0 * frames > std::numeric_limits<std::uint32_t>::max())
-        return {};
-    const auto capacity = static_cast<std::uint32_t>(2.0 * frames);
-    QList<float> buffer(capacity, 0.0f);
-    const std::int32_t count = _engineRender(static_cast<float>(seconds), buffer.data(), capacity);
-    return firstFloats(std::move(buffer), count);
+int DspBindings::engineMutate(std::uint64_t seed, double amount) const {
+  return _engineMutate(seed, static_cast<float>(amount));
 }
 
-std::optional<QByteArray> DspBindings::renderFlac(double seconds) const
-{
-    if (!hasFlac())
-        return std::nullopt;
-    std::uint8_t* data = nullptr;
-    std::uint32_t length = 0;
-    const std::int32_t result = _engineRenderFlac(static_cast<float>(seconds), &data, &length);
-    if (result != 0 || data == nullptr)
-        return std::nullopt;
-    const ScopeExit giveBack([&] { _freeBytes(data, length); });
-    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
+void DspBindings::engineReset() const {
+  _engineReset();
 }
 
-std::optional<QString> DspBindings::exportGraph() const
-{
-    char* text = _engineExportGraph();
-    if (text == nullptr)
-        return std::nullopt;
-    const ScopeExit giveBack([&] { _freeString(text); });
-    return QString::fromUtf8(text);
+int DspBindings::enginePlay() const {
+  return _enginePlay();
 }
 
-int DspBindings::loadGraph(const QString& json) const
-{
-    const QByteArray utf8 = json.toUtf8();
-    return _engineLoadGraph(utf8.constData());
+int DspBindings::enginePause() const {
+  return _enginePause();
 }
 
-int DspBindings::setGlobalParam(const QString& name, double value) const
-{
-    const QByteArray utf8 = name.toUtf8();
-    return _engineSetGlobalParam(utf8.constData(), static_cast<float>(value));
+QList<float> DspBindings::render(double seconds) const {
+  const double frames = std::ceil(renderSampleRate * seconds);
+  // A capacity the engine cannot be told (or a length that is no length)
+  // renders nothing rather than an unbounded allocation.
+  if (!(frames >= 1.0) || 2.0 * frames > std::numeric_limits<std::uint32_t>::max()) return {};
+  const auto capacity = static_cast<std::uint32_t>(2.0 * frames);
+  QList<float> buffer(capacity, 0.0f);
+  const std::int32_t count = _engineRender(static_cast<float>(seconds), buffer.data(), capacity);
+  return firstFloats(std::move(buffer), count);
 }
 
-QList<float> DspBindings::getWaveform() const
-{
-    QList<float> buffer(waveformPoints, 0.0f);
-    const std::int32_t count = _engineGetWaveform(buffer.data(), waveformPoints);
-    return firstFloats(std::move(buffer), count);
+std::optional<QByteArray> DspBindings::renderFlac(double seconds) const {
+  if (!hasFlac()) return std::nullopt;
+  std::uint8_t* data = nullptr;
+  std::uint32_t length = 0;
+  const std::int32_t result = _engineRenderFlac(static_cast<float>(seconds), &data, &length);
+  if (result != 0 || data == nullptr) return std::nullopt;
+  const ScopeExit giveBack([&] { _freeBytes(data, length); });
+  return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
 }
 
-double DspBindings::getLevel() const { return static_cast<double>(_engineGetLevel()); }
+std::optional<QString> DspBindings::exportGraph() const {
+  char* text = _engineExportGraph();
+  if (text == nullptr) return std::nullopt;
+  const ScopeExit giveBack([&] { _freeString(text); });
+  return QString::fromUtf8(text);
+}
+
+int DspBindings::loadGraph(const QString& json) const {
+  const QByteArray utf8 = json.toUtf8();
+  return _engineLoadGraph(utf8.constData());
+}
+
+int DspBindings::setGlobalParam(const QString& name, double value) const {
+  const QByteArray utf8 = name.toUtf8();
+  return _engineSetGlobalParam(utf8.constData(), static_cast<float>(value));
+}
+
+QList<float> DspBindings::getWaveform() const {
+  QList<float> buffer(waveformPoints, 0.0f);
+  const std::int32_t count = _engineGetWaveform(buffer.data(), waveformPoints);
+  return firstFloats(std::move(buffer), count);
+}
+
+double DspBindings::getLevel() const {
+  return static_cast<double>(_engineGetLevel());
+}

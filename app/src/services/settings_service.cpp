@@ -14,8 +14,12 @@
 
 namespace {
 
-void logReadFailure(const QString& error) { qWarning().noquote() << QStringLiteral("设置读取失败: ") + error; }
-void logWriteFailure(const QString& error) { qWarning().noquote() << QStringLiteral("设置写入失败: ") + error; }
+void logReadFailure(const QString& error) {
+  qWarning().noquote() << QStringLiteral("设置读取失败: ") + error;
+}
+void logWriteFailure(const QString& error) {
+  qWarning().noquote() << QStringLiteral("设置写入失败: ") + error;
+}
 
 const char* const tagKey = "languageTag";
 
@@ -27,9 +31,13 @@ struct ReadResult {
 
 }  // namespace
 
-SettingsService::SettingsService(QObject* parent) : QObject(parent) { _fileWork.setMaxThreadCount(1); }
+SettingsService::SettingsService(QObject* parent) : QObject(parent) {
+  _fileWork.setMaxThreadCount(1);
+}
 
-SettingsService::~SettingsService() { _fileWork.waitForDone(); }
+SettingsService::~SettingsService() {
+  _fileWork.waitForDone();
+}
 
 QString SettingsService::_file(QString* error) {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -45,40 +53,42 @@ QString SettingsService::_file(QString* error) {
 }
 
 QFuture<void> SettingsService::load() {
-  return QtConcurrent::run(&_fileWork, [] {
-           ReadResult result;
-           const QString path = _file(&result.error);
-           if (path.isEmpty()) return result;
-           QFile file(path);
-           if (!file.exists()) return result;
-           if (!file.open(QIODevice::ReadOnly)) {
-             result.error = file.errorString();
-             return result;
-           }
-           const QByteArray bytes = file.readAll();
-           if (file.error() != QFileDevice::NoError) {
-             result.error = file.errorString();
-             return result;
-           }
-           try {
-             const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
-             if (!json.is_object()) {
-               result.error = QStringLiteral("settings.json does not hold a JSON object");
+  return QtConcurrent::run(
+             &_fileWork,
+             [] {
+               ReadResult result;
+               const QString path = _file(&result.error);
+               if (path.isEmpty()) return result;
+               QFile file(path);
+               if (!file.exists()) return result;
+               if (!file.open(QIODevice::ReadOnly)) {
+                 result.error = file.errorString();
+                 return result;
+               }
+               const QByteArray bytes = file.readAll();
+               if (file.error() != QFileDevice::NoError) {
+                 result.error = file.errorString();
+                 return result;
+               }
+               try {
+                 const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
+                 if (!json.is_object()) {
+                   result.error = QStringLiteral("settings.json does not hold a JSON object");
+                   return result;
+                 }
+                 const auto member = json.find(tagKey);
+                 if (member == json.end() || member->is_null()) {
+                   result.tag = QString();
+                 } else if (member->is_string()) {
+                   result.tag = QString::fromStdString(member->get<std::string>());
+                 } else {
+                   result.error = QStringLiteral("languageTag is neither a string nor null");
+                 }
+               } catch (const nlohmann::json::exception& e) {
+                 result.error = QString::fromUtf8(e.what());
+               }
                return result;
-             }
-             const auto member = json.find(tagKey);
-             if (member == json.end() || member->is_null()) {
-               result.tag = QString();
-             } else if (member->is_string()) {
-               result.tag = QString::fromStdString(member->get<std::string>());
-             } else {
-               result.error = QStringLiteral("languageTag is neither a string nor null");
-             }
-           } catch (const nlohmann::json::exception& e) {
-             result.error = QString::fromUtf8(e.what());
-           }
-           return result;
-         })
+             })
       .then(this, [this](const ReadResult& result) {
         if (!result.error.isEmpty()) {
           logReadFailure(result.error);
@@ -95,15 +105,16 @@ QFuture<void> SettingsService::setLanguageTag(const QString& tag) {
 
 QFuture<void> SettingsService::_persist() {
   const std::string text = nlohmann::json{{tagKey, _languageTag.toStdString()}}.dump();
-  return QtConcurrent::run(&_fileWork, [text] {
-    QString error;
-    const QString path = _file(&error);
-    if (path.isEmpty()) {
-      logWriteFailure(error);
-      return;
-    }
-    if (!writeFileAtomically(path, text, &error)) logWriteFailure(error);
-  })
+  return QtConcurrent::run(&_fileWork,
+                           [text] {
+                             QString error;
+                             const QString path = _file(&error);
+                             if (path.isEmpty()) {
+                               logWriteFailure(error);
+                               return;
+                             }
+                             if (!writeFileAtomically(path, text, &error)) logWriteFailure(error);
+                           })
       // Callers get a continuation, not the job's own future: waiting on that
       // one runs a job still queued on the waiting thread, beside the job in
       // progress on the worker.

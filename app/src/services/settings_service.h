@@ -14,7 +14,7 @@
 // (QFutureWatcher, QEventLoop): the result is applied there. A write's
 // future may also be waited on by blocking.
 class SettingsService : public QObject {
-public:
+ public:
   explicit SettingsService(QObject* parent = nullptr);
   ~SettingsService() override;  // waits for pending file work
 
@@ -26,7 +26,7 @@ public:
   // Takes effect at once; the future finishes when the file is written.
   QFuture<void> setLanguageTag(const QString& tag);
 
-private:
+ private:
   QFuture<void> _persist();
   // The file's path; the folder is created when missing. Empty, with
   // `error` set, when there is no such folder.

@@ -19,8 +19,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-void logLoadFailure(const QString& error) { qWarning().noquote() << QStringLiteral("快照加载失败: ") + error; }
-void logSaveFailure(const QString& error) { qWarning().noquote() << QStringLiteral("快照保存失败: ") + error; }
+void logLoadFailure(const QString& error) {
+  qWarning().noquote() << QStringLiteral("快照加载失败: ") + error;
+}
+void logSaveFailure(const QString& error) {
+  qWarning().noquote() << QStringLiteral("快照保存失败: ") + error;
+}
 void logRecordingDeleteFailure(const QString& error) {
   qWarning().noquote() << QStringLiteral("删除录音文件失败: ") + error;
 }
@@ -64,13 +68,14 @@ bool moveAside(const QString& path, QString* error) {
   const QString stem = info.absolutePath() + QStringLiteral("/snapshots-unreadable-") +
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
   for (int attempt = 1; attempt <= 100; ++attempt) {
-    const QString target =
-        stem + (attempt > 1 ? QStringLiteral("-%1").arg(attempt) : QString()) + QStringLiteral(".json");
+    const QString target = stem + (attempt > 1 ? QStringLiteral("-%1").arg(attempt) : QString()) +
+                           QStringLiteral(".json");
     if (QFileInfo::exists(target)) continue;
     QFile file(path);
     if (file.rename(target)) return true;
     if (QFileInfo::exists(target)) continue;  // taken meanwhile
-    *error = QStringLiteral("cannot move the unreadable snapshots.json aside: ") + file.errorString();
+    *error =
+        QStringLiteral("cannot move the unreadable snapshots.json aside: ") + file.errorString();
     return false;
   }
   *error = QStringLiteral("cannot find a free name to move the unreadable snapshots.json aside");
@@ -81,19 +86,22 @@ bool moveAside(const QString& path, QString* error) {
 
 struct SnapshotStore::FileState {
   QMutex mutex;
-  QList<SoundPreset> latest;    // the list as of the newest write request
-  quint64 latestRequest = 0;    // numbers the write requests
+  QList<SoundPreset> latest;  // the list as of the newest write request
+  quint64 latestRequest = 0;  // numbers the write requests
 
   // Touched by the worker only (its jobs never run at the same time).
   quint64 writtenRequest = 0;   // newest request the file is known to hold
   bool keepUnreadFile = false;  // the file on disk failed to load
 };
 
-SnapshotStore::SnapshotStore(QObject* parent) : QObject(parent), _fileState(std::make_shared<FileState>()) {
+SnapshotStore::SnapshotStore(QObject* parent)
+    : QObject(parent), _fileState(std::make_shared<FileState>()) {
   _fileWork.setMaxThreadCount(1);
 }
 
-SnapshotStore::~SnapshotStore() { _fileWork.waitForDone(); }
+SnapshotStore::~SnapshotStore() {
+  _fileWork.waitForDone();
+}
 
 QString SnapshotStore::_file(QString* error) {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -143,7 +151,8 @@ QFuture<void> SnapshotStore::save(const SoundPreset& preset) {
   return _persist();
 }
 
-QList<SoundPreset> SnapshotStore::filter(const QString& query, const std::optional<QString>& tag) const {
+QList<SoundPreset> SnapshotStore::filter(const QString& query,
+                                         const std::optional<QString>& tag) const {
   const QString q = query.trimmed().toLower();
   QList<SoundPreset> matches;
   for (const SoundPreset& preset : _snapshots) {
@@ -174,7 +183,8 @@ QStringList SnapshotStore::allTags() const {
 QFuture<void> SnapshotStore::deleteSnapshot(const QString& id) {
   QStringList recordings;
   for (const SoundPreset& preset : _snapshots) {
-    if (preset.id == id && preset.wavPath && !preset.wavPath->isEmpty()) recordings.append(*preset.wavPath);
+    if (preset.id == id && preset.wavPath && !preset.wavPath->isEmpty())
+      recordings.append(*preset.wavPath);
   }
   return QtConcurrent::run(&_fileWork,
                            [recordings] {
@@ -209,41 +219,43 @@ QFuture<void> SnapshotStore::_persist() {
     _fileState->latest = _snapshots;
     ++_fileState->latestRequest;
   }
-  return QtConcurrent::run(&_fileWork, [state = _fileState] {
-    QList<SoundPreset> snapshots;
-    quint64 request = 0;
-    {
-      QMutexLocker lock(&state->mutex);
-      request = state->latestRequest;
-      if (request <= state->writtenRequest) return;  // an earlier job already wrote this list
-      snapshots = state->latest;
-    }
-    QString error;
-    const QString path = _file(&error);
-    if (path.isEmpty()) {
-      logSaveFailure(error);
-      return;
-    }
-    std::string text;
-    try {
-      text = encode(snapshots);
-    } catch (const std::exception& e) {
-      logSaveFailure(QString::fromUtf8(e.what()));
-      return;
-    }
-    if (state->keepUnreadFile) {
-      if (!moveAside(path, &error)) {
-        logSaveFailure(error);
-        return;
-      }
-      state->keepUnreadFile = false;
-    }
-    if (!writeFileAtomically(path, text, &error)) {
-      logSaveFailure(error);
-      return;
-    }
-    state->writtenRequest = request;
-  })
+  return QtConcurrent::run(&_fileWork,
+                           [state = _fileState] {
+                             QList<SoundPreset> snapshots;
+                             quint64 request = 0;
+                             {
+                               QMutexLocker lock(&state->mutex);
+                               request = state->latestRequest;
+                               if (request <= state->writtenRequest)
+                                 return;  // an earlier job already wrote this list
+                               snapshots = state->latest;
+                             }
+                             QString error;
+                             const QString path = _file(&error);
+                             if (path.isEmpty()) {
+                               logSaveFailure(error);
+                               return;
+                             }
+                             std::string text;
+                             try {
+                               text = encode(snapshots);
+                             } catch (const std::exception& e) {
+                               logSaveFailure(QString::fromUtf8(e.what()));
+                               return;
+                             }
+                             if (state->keepUnreadFile) {
+                               if (!moveAside(path, &error)) {
+                                 logSaveFailure(error);
+                                 return;
+                               }
+                               state->keepUnreadFile = false;
+                             }
+                             if (!writeFileAtomically(path, text, &error)) {
+                               logSaveFailure(error);
+                               return;
+                             }
+                             state->writtenRequest = request;
+                           })
       // Callers get a continuation, not the job's own future: waiting on that
       // one runs a job still queued on the waiting thread, beside the job in
       // progress on the worker.

@@ -23,7 +23,7 @@
 // Waiting on load() or deleteSnapshot() from the owning thread must keep its
 // event loop running; save() and updateTags() may also be waited on by blocking.
 class SnapshotStore : public QObject {
-public:
+ public:
   explicit SnapshotStore(QObject* parent = nullptr);
   ~SnapshotStore() override;  // waits for pending file work
 
@@ -43,7 +43,7 @@ public:
 
   struct FileState;  // shared with the jobs on the worker
 
-private:
+ private:
   QFuture<void> _persist();
   // The file's path, or empty with `error` set when there is no documents folder.
   static QString _file(QString* error);

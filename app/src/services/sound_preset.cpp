@@ -46,7 +46,8 @@ CivilDate civilFromDays(std::int64_t days) {
   days += 719468;
   const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
-  const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const unsigned yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
   const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400;
   const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   const unsigned shiftedMonth = (5 * dayOfYear + 2) / 153;
@@ -65,8 +66,12 @@ unsigned daysInMonth(std::int64_t year, unsigned month) {
 }
 
 // QDate has no year 0: its year -1 is ISO year 0.
-int qtYear(std::int64_t isoYear) { return static_cast<int>(isoYear <= 0 ? isoYear - 1 : isoYear); }
-std::int64_t isoYear(int qtYear) { return qtYear < 0 ? qtYear + 1 : qtYear; }
+int qtYear(std::int64_t isoYear) {
+  return static_cast<int>(isoYear <= 0 ? isoYear - 1 : isoYear);
+}
+std::int64_t isoYear(int qtYear) {
+  return qtYear < 0 ? qtYear + 1 : qtYear;
+}
 
 std::int64_t wallMicrosOf(const QDate& date, const QTime& time, int extraMicros) {
   return daysFromCivil(isoYear(date.year()), static_cast<unsigned>(date.month()),
@@ -177,9 +182,9 @@ std::optional<IsoDateTime> IsoDateTime::parse(const QString& text) {
   const QString fraction = match.captured(7).left(6).leftJustified(6, QLatin1Char('0'));
   const std::int64_t micros = fraction.toLongLong();
 
-  std::int64_t wall = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) *
-                          microsPerDay +
-                      hour * microsPerHour + minute * microsPerMinute + second * microsPerSecond + micros;
+  std::int64_t wall =
+      daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * microsPerDay +
+      hour * microsPerHour + minute * microsPerMinute + second * microsPerSecond + micros;
   const bool hasZone = !match.captured(8).isEmpty();
   if (hasZone && !match.captured(9).isEmpty()) {
     const std::int64_t offsetHours = number(10);
@@ -207,7 +212,8 @@ QString IsoDateTime::toString() const {
   if (date.year >= -9999 && date.year <= 9999) {
     year = (date.year < 0 ? QStringLiteral("-") : QString()) + padded(std::abs(date.year), 4);
   } else {
-    year = (date.year < 0 ? QStringLiteral("-") : QStringLiteral("+")) + padded(std::abs(date.year), 6);
+    year = (date.year < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
+           padded(std::abs(date.year), 6);
   }
   QString text = year + u'-' + padded(date.month, 2) + u'-' + padded(date.day, 2) + u'T' +
                  padded(hour, 2) + u':' + padded(minute, 2) + u':' + padded(second, 2) + u'.' +
@@ -221,9 +227,10 @@ QDateTime IsoDateTime::toQDateTime() const {
   const std::int64_t days = floorDiv(_wallMicros, microsPerDay);
   const std::int64_t rest = _wallMicros - days * microsPerDay;
   const CivilDate date = civilFromDays(days);
-  return QDateTime(QDate(qtYear(date.year), static_cast<int>(date.month), static_cast<int>(date.day)),
-                   QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest / microsPerMilli)),
-                   _utc ? Qt::UTC : Qt::LocalTime);
+  return QDateTime(
+      QDate(qtYear(date.year), static_cast<int>(date.month), static_cast<int>(date.day)),
+      QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest / microsPerMilli)),
+      _utc ? Qt::UTC : Qt::LocalTime);
 }
 
 int IsoDateTime::microsecond() const {
@@ -276,19 +283,22 @@ SoundPreset SoundPreset::fromJson(const Json& json) {
     preset.wavPath = toQString(*wavPath);
   }
 
-  if (const Json* duration = member(json, "durationSeconds"); duration != nullptr && !duration->is_null()) {
+  if (const Json* duration = member(json, "durationSeconds");
+      duration != nullptr && !duration->is_null()) {
     if (!duration->is_number()) refuse("durationSeconds", "must be a number or null");
     preset.durationSeconds = duration->get<double>();
   }
 
-  const std::optional<IsoDateTime> createdAt = IsoDateTime::parse(requiredString(json, "createdAt"));
+  const std::optional<IsoDateTime> createdAt =
+      IsoDateTime::parse(requiredString(json, "createdAt"));
   if (!createdAt) refuse("createdAt", "must be an ISO 8601 date and time");
   preset.createdAt = *createdAt;
 
   if (const Json* tags = member(json, "tags"); tags != nullptr && !tags->is_null()) {
     if (!tags->is_array()) refuse("tags", "must be an array");
     for (const Json& tag : *tags) {
-      preset.tags.append(tag.is_string() ? toQString(tag) : QString::fromStdString(compactText(tag)));
+      preset.tags.append(tag.is_string() ? toQString(tag)
+                                         : QString::fromStdString(compactText(tag)));
     }
   }
   return preset;

@@ -2,11 +2,11 @@
 
 #include "app/src/services/global_params.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
-#include <QDateTime>
 
 #include <nlohmann/json.hpp>
 
@@ -14,12 +14,11 @@
 #include <optional>
 #include <stdexcept>
 
-
 // A wall-clock date and time with microseconds, either local or UTC. Kept as
 // wall-clock fields rather than an instant so that a local time reads back
 // exactly as it was written, whatever the time zone does in between.
 class IsoDateTime {
-public:
+ public:
   IsoDateTime() = default;  // 1970-01-01T00:00:00.000, local
 
   // The local (or UTC) date and time of an instant.
@@ -43,7 +42,7 @@ public:
 
   friend bool operator==(const IsoDateTime&, const IsoDateTime&) = default;
 
-private:
+ private:
   IsoDateTime(std::int64_t wallMicros, bool utc) : _wallMicros(wallMicros), _utc(utc) {}
 
   std::int64_t _wallMicros = 0;  // since 1970-01-01T00:00 on this value's own clock
@@ -52,7 +51,7 @@ private:
 
 // Why a snapshot object was refused.
 class SnapshotFormatError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 

@@ -14,48 +14,47 @@
 #include <memory>
 #include <optional>
 
-
 // The application's one object for sound. Without a usable engine library
 // it stays not ready and answers with placeholders, so the interface keeps
 // working.
 class SoundService {
-public:
-    // Binds the engine from its default places and initialises it.
-    SoundService();
-    // Binds the engine from the given library paths, tried in order.
-    explicit SoundService(const QStringList& libraryPaths);
+ public:
+  // Binds the engine from its default places and initialises it.
+  SoundService();
+  // Binds the engine from the given library paths, tried in order.
+  explicit SoundService(const QStringList& libraryPaths);
 
-    SoundService(const SoundService&) = delete;
-    SoundService& operator=(const SoundService&) = delete;
+  SoundService(const SoundService&) = delete;
+  SoundService& operator=(const SoundService&) = delete;
 
-    bool ready() const { return _ready && _bindings != nullptr; }
+  bool ready() const { return _ready && _bindings != nullptr; }
 
-    QString generateRandomSound(bool openMode);
-    QString mutateSound(const QString& current);
-    void play(const QString& json);
-    void stop();
-    std::optional<QByteArray> renderWav(double seconds);
-    std::optional<QByteArray> renderFlac(double seconds);
-    bool flacSupported() const;
-    double getLevel() const;
-    QList<float> getWaveform() const;
+  QString generateRandomSound(bool openMode);
+  QString mutateSound(const QString& current);
+  void play(const QString& json);
+  void stop();
+  std::optional<QByteArray> renderWav(double seconds);
+  std::optional<QByteArray> renderFlac(double seconds);
+  bool flacSupported() const;
+  double getLevel() const;
+  QList<float> getWaveform() const;
 
-    GlobalParams globalParams() const { return _params; }
-    void setGlobalParam(const QString& name, double value);
-    // Defaults overlaid with `values`, then all of them sent in order.
-    void applyGlobalParams(const GlobalParams& values);
+  GlobalParams globalParams() const { return _params; }
+  void setGlobalParam(const QString& name, double value);
+  // Defaults overlaid with `values`, then all of them sent in order.
+  void applyGlobalParams(const GlobalParams& values);
 
-    static const GlobalParams& defaultParams();
+  static const GlobalParams& defaultParams();
 
-    static constexpr std::uint32_t voiceCount = 4;
-    static constexpr double mutationAmount = 0.3;
+  static constexpr std::uint32_t voiceCount = 4;
+  static constexpr double mutationAmount = 0.3;
 
-private:
-    void _tryInitNative(const std::optional<QStringList>& libraryPaths);
-    std::uint32_t _nextSeed();
+ private:
+  void _tryInitNative(const std::optional<QStringList>& libraryPaths);
+  std::uint32_t _nextSeed();
 
-    QRandomGenerator _random;
-    std::unique_ptr<DspBindings> _bindings;
-    bool _ready = false;
-    GlobalParams _params;
+  QRandomGenerator _random;
+  std::unique_ptr<DspBindings> _bindings;
+  bool _ready = false;
+  GlobalParams _params;
 };

@@ -8,15 +8,14 @@
 #include <ostream>
 #include <string>
 
-inline std::unique_ptr<AppLocalizations> setFor(const char* code)
-{
-    return lookupAppLocalizations(QString::fromLatin1(code));
+inline std::unique_ptr<AppLocalizations> setFor(const char* code) {
+  return lookupAppLocalizations(QString::fromLatin1(code));
 }
 
 // Lets GoogleTest print QStrings readably in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
 }
 
-inline const char* const kLanguageCodes[] = {"ar", "de", "en", "es", "fr", "it", "ja", "pt", "ru", "zh"};
+inline const char* const kLanguageCodes[] = {"ar", "de", "en", "es", "fr",
+                                             "it", "ja", "pt", "ru", "zh"};

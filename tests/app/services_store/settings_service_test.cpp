@@ -7,8 +7,10 @@
 namespace {
 
 class SettingsServiceTest : public TempHomeTest {
-protected:
-  static QString folder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+ protected:
+  static QString folder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  }
   static QString settingsFile() { return folder() + QStringLiteral("/settings.json"); }
 
   void writeSettings(const QByteArray& text) {
@@ -39,19 +41,22 @@ TEST_F(SettingsServiceTest, ReadsTheStoredTag) {
     const char* file;
     const char* tag;
   };
-  for (const Case& c : {Case{R"({"languageTag":"de"})", "de"}, Case{R"({"languageTag":"fr","x":1})", "fr"},
-                        Case{R"( { "languageTag" : "" } )", ""}, Case{"{}", ""},
-                        Case{R"({"languageTag":null})", ""}}) {
+  for (const Case& c :
+       {Case{R"({"languageTag":"de"})", "de"}, Case{R"({"languageTag":"fr","x":1})", "fr"},
+        Case{R"( { "languageTag" : "" } )", ""}, Case{"{}", ""},
+        Case{R"({"languageTag":null})", ""}}) {
     EXPECT_EQ(loadOver(c.file), c.tag) << c.file;
   }
   EXPECT_TRUE(logs().isEmpty()) << logs().join('\n').toStdString();
 }
 
 TEST_F(SettingsServiceTest, MalformedFileLogsOnceAndKeepsTheTag) {
-  for (const char* file : {R"({"languageTag": 5})", R"(["de"])", "de", "", R"({"languageTag":"de")"}) {
+  for (const char* file :
+       {R"({"languageTag": 5})", R"(["de"])", "de", "", R"({"languageTag":"de")"}) {
     EXPECT_EQ(loadOver(file), "it") << file;
     ASSERT_EQ(logs().size(), 1) << file;
-    EXPECT_TRUE(logs().front().startsWith(QStringLiteral("设置读取失败: "))) << logs().front().toStdString();
+    EXPECT_TRUE(logs().front().startsWith(QStringLiteral("设置读取失败: ")))
+        << logs().front().toStdString();
     EXPECT_GT(logs().front().size(), QStringLiteral("设置读取失败: ").size());
     clearLogs();
   }
@@ -106,12 +111,14 @@ TEST_F(SettingsServiceTest, NoFolderLogsAndKeepsTheNewTagInMemory) {
   await(settings.setLanguageTag(QStringLiteral("de")));
   EXPECT_EQ(settings.languageTag(), "de");
   ASSERT_EQ(logs().size(), 1);
-  EXPECT_TRUE(logs().front().startsWith(QStringLiteral("设置写入失败: "))) << logs().front().toStdString();
+  EXPECT_TRUE(logs().front().startsWith(QStringLiteral("设置写入失败: ")))
+      << logs().front().toStdString();
 
   await(settings.load());
   EXPECT_EQ(settings.languageTag(), "de");
   ASSERT_EQ(logs().size(), 2);
-  EXPECT_TRUE(logs().back().startsWith(QStringLiteral("设置读取失败: "))) << logs().back().toStdString();
+  EXPECT_TRUE(logs().back().startsWith(QStringLiteral("设置读取失败: ")))
+      << logs().back().toStdString();
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ SoundPreset preset(const QString& id, const QString& name, const QStringList& ta
       .name = name,
       .graphJson = QStringLiteral("{\n  \"seed\": 7\n}"),
       .seed = 0,
-      .globalParams = {{QStringLiteral("master_pitch"), 1.0}, {QStringLiteral("master_volume"), 0.8}},
+      .globalParams = {{QStringLiteral("master_pitch"), 1.0},
+                       {QStringLiteral("master_volume"), 0.8}},
       .wavPath = wavPath,
       .durationSeconds = wavPath ? std::optional<double>(10.0) : std::nullopt,
       .createdAt = *IsoDateTime::parse(QStringLiteral("2024-03-05T14:07:09.123")),
@@ -34,7 +35,7 @@ QStringList namesOf(const QList<SoundPreset>& snapshots) {
 }
 
 class SnapshotStoreTest : public TempHomeTest {
-protected:
+ protected:
   QString snapshotsFile() const { return documents() + QStringLiteral("/snapshots.json"); }
 
   // What the file holds, read the way the store reads it.
@@ -46,7 +47,8 @@ protected:
   }
 
   QStringList asideFiles() const {
-    return QDir(documents()).entryList({QStringLiteral("snapshots-unreadable-*.json")}, QDir::Files);
+    return QDir(documents())
+        .entryList({QStringLiteral("snapshots-unreadable-*.json")}, QDir::Files);
   }
 
   QByteArray fileOf(std::initializer_list<SoundPreset> snapshots) const {
@@ -78,11 +80,12 @@ TEST_F(SnapshotStoreTest, NoFileOrAnEmptyArrayGivesAnEmptyList) {
 }
 
 TEST_F(SnapshotStoreTest, LoadsEntriesInFileOrder) {
-  writeFile(snapshotsFile(),
-            R"([{"id":"2","name":"Newer","graphJson":"{}","seed":0,"globalParams":{"master_volume":1},)"
-            R"("durationSeconds":10,"wavPath":"/r/2.wav","createdAt":"2024-03-05T14:07:09.123Z"},)"
-            R"({"id":"1","name":"Older","graphJson":"{}","seed":3,"tags":null,"globalParams":null,)"
-            R"("createdAt":"2024-03-04T10:00:00.000","extra":[1,2]}])");
+  writeFile(
+      snapshotsFile(),
+      R"([{"id":"2","name":"Newer","graphJson":"{}","seed":0,"globalParams":{"master_volume":1},)"
+      R"("durationSeconds":10,"wavPath":"/r/2.wav","createdAt":"2024-03-05T14:07:09.123Z"},)"
+      R"({"id":"1","name":"Older","graphJson":"{}","seed":3,"tags":null,"globalParams":null,)"
+      R"("createdAt":"2024-03-04T10:00:00.000","extra":[1,2]}])");
   SnapshotStore store;
   await(store.load());
   const QList<SoundPreset> snapshots = store.snapshots();
@@ -98,11 +101,12 @@ TEST_F(SnapshotStoreTest, LoadsEntriesInFileOrder) {
 
 TEST_F(SnapshotStoreTest, UnreadableFileEmptiesTheListAndStaysAsItWas) {
   const QByteArray good = fileOf({preset("1", "Fine")});
-  const QByteArray noCreatedAt = QByteArray(good).replace(R"(,"createdAt":"2024-03-05T14:07:09.123")", "");
+  const QByteArray noCreatedAt =
+      QByteArray(good).replace(R"(,"createdAt":"2024-03-05T14:07:09.123")", "");
   for (const QByteArray& contents :
-       {QByteArray("not json"), QByteArray(R"({"id":"1"})"), QByteArray("[1]"), QByteArray(good).chopped(1),
-        QByteArray(good).replace(R"("seed":0)", R"("seed":0.0)"), noCreatedAt,
-        QByteArray(good).replace("Fine", "F\xff\xfe")}) {
+       {QByteArray("not json"), QByteArray(R"({"id":"1"})"), QByteArray("[1]"),
+        QByteArray(good).chopped(1), QByteArray(good).replace(R"("seed":0)", R"("seed":0.0)"),
+        noCreatedAt, QByteArray(good).replace("Fine", "F\xff\xfe")}) {
     ASSERT_NE(contents, good);
     writeFile(snapshotsFile(), contents);
     clearLogs();
@@ -115,7 +119,8 @@ TEST_F(SnapshotStoreTest, UnreadableFileEmptiesTheListAndStaysAsItWas) {
 }
 
 TEST_F(SnapshotStoreTest, FailedFileIsMovedAsideBeforeTheFirstWrite) {
-  const QByteArray broken = fileOf({preset("1", "Precious")}).replace(R"("seed":0)", R"("seed":"zero")");
+  const QByteArray broken =
+      fileOf({preset("1", "Precious")}).replace(R"("seed":0)", R"("seed":"zero")");
   writeFile(snapshotsFile(), broken);
   SnapshotStore store;
   await(store.load());
@@ -139,7 +144,8 @@ TEST_F(SnapshotStoreTest, SecondFailedFileGetsItsOwnName) {
     await(store.save(preset("1", "A")));
   }
   QStringList kept;
-  for (const QString& name : asideFiles()) kept.append(QString::fromUtf8(readFile(documents() + '/' + name)));
+  for (const QString& name : asideFiles())
+    kept.append(QString::fromUtf8(readFile(documents() + '/' + name)));
   kept.sort();
   EXPECT_EQ(kept, QStringList({"first bad", "second bad"}));
 }
@@ -155,7 +161,10 @@ TEST_F(SnapshotStoreTest, BlockingWaitOnAWriteNeverRunsItBesideTheLoad) {
   store.save(preset("1", "New")).waitForFinished();
   await(loading);
   // The write waited for the failed load, so that file went aside first.
-  EXPECT_EQ(QDir(documents()).entryList({QStringLiteral("snapshots-unreadable-*.json")}, QDir::System).size(), 1);
+  EXPECT_EQ(QDir(documents())
+                .entryList({QStringLiteral("snapshots-unreadable-*.json")}, QDir::System)
+                .size(),
+            1);
   EXPECT_EQ(namesOf(fileContents()), QStringList({"New"}));
 }
 
@@ -218,7 +227,8 @@ TEST_F(SnapshotStoreTest, ListWithANonFiniteNumberIsNotWritten) {
   const QByteArray before = readFile(snapshotsFile());
 
   SoundPreset bad = preset("2", "Bad");
-  bad.globalParams.append({QStringLiteral("master_drive"), std::numeric_limits<double>::quiet_NaN()});
+  bad.globalParams.append(
+      {QStringLiteral("master_drive"), std::numeric_limits<double>::quiet_NaN()});
   await(store.save(bad));
   expectOneLog(QStringLiteral("快照保存失败: "));
   EXPECT_EQ(readFile(snapshotsFile()), before);
@@ -228,15 +238,17 @@ TEST_F(SnapshotStoreTest, ListWithANonFiniteNumberIsNotWritten) {
 
 TEST_F(SnapshotStoreTest, FilterMatchesTextAndExactTag) {
   SnapshotStore store;
-  for (const SoundPreset& s : {preset("1", "Rainfall"), preset("2", "Storm", {"rain"}), preset("3", "Drops", {"Rain"}),
-                               preset("4", "Drizzle", {"rainy", "soft"}), preset("5", "Wind", {"air"})}) {
+  for (const SoundPreset& s :
+       {preset("1", "Rainfall"), preset("2", "Storm", {"rain"}), preset("3", "Drops", {"Rain"}),
+        preset("4", "Drizzle", {"rainy", "soft"}), preset("5", "Wind", {"air"})}) {
     store.save(s);
   }
   // Newest first: 5, 4, 3, 2, 1.
   EXPECT_EQ(namesOf(store.filter(QStringLiteral("  RAIN \t"), std::nullopt)),
             QStringList({"Drizzle", "Drops", "Storm", "Rainfall"}));
   EXPECT_EQ(namesOf(store.filter(QString(), QStringLiteral("rain"))), QStringList({"Storm"}));
-  EXPECT_EQ(namesOf(store.filter(QStringLiteral("dr"), QStringLiteral("soft"))), QStringList({"Drizzle"}));
+  EXPECT_EQ(namesOf(store.filter(QStringLiteral("dr"), QStringLiteral("soft"))),
+            QStringList({"Drizzle"}));
   EXPECT_EQ(namesOf(store.filter(QStringLiteral("   "), std::nullopt)).size(), 5);
   EXPECT_TRUE(store.filter(QStringLiteral("thunder"), std::nullopt).isEmpty());
 }

@@ -36,13 +36,17 @@ struct DateCase {
 std::string plain(const char* text) {
   std::string out;
   for (const char* p = text; *p != '\0'; ++p) {
-    if (*p == '\n') out += "\\n";
-    else out += *p == '"' ? '\'' : *p;
+    if (*p == '\n')
+      out += "\\n";
+    else
+      out += *p == '"' ? '\'' : *p;
   }
   return out.empty() ? "(empty)" : out;
 }
 
-void PrintTo(const DateCase& c, std::ostream* out) { *out << plain(c.text); }
+void PrintTo(const DateCase& c, std::ostream* out) {
+  *out << plain(c.text);
+}
 
 class IsoDateTimeParse : public ::testing::TestWithParam<DateCase> {};
 
@@ -75,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The covered range: 100 000 000 days either side of 1970.
         DateCase{"+275760-09-13T00:00:00", "+275760-09-13T00:00:00.000"},
         DateCase{"-271821-04-20T00:00:00Z", "-271821-04-20T00:00:00.000Z"},
-        DateCase{"+275760-09-13T00:00:00.001", nullptr}, DateCase{"+299999-12-31T23:59:59", nullptr},
-        DateCase{"-299999-01-01T00:00:00", nullptr},
+        DateCase{"+275760-09-13T00:00:00.001", nullptr},
+        DateCase{"+299999-12-31T23:59:59", nullptr}, DateCase{"-299999-01-01T00:00:00", nullptr},
         // A zone makes the value UTC.
         DateCase{"2024-03-05T14:07:09Z", "2024-03-05T14:07:09.000Z"},
         DateCase{"2024-03-05T14:07:09.250z", "2024-03-05T14:07:09.250Z"},
@@ -86,10 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"2024-12-31T23:30:00-01:00", "2025-01-01T00:30:00.000Z"},
         DateCase{"2024-03-01T00:30:00+01:00", "2024-02-29T23:30:00.000Z"},
         // Not dates and times, or fields out of range.
-        DateCase{"", nullptr}, DateCase{"yesterday", nullptr}, DateCase{"2024-03-05T14:07:09.123\n", nullptr},
-        DateCase{"2024-13-01T00:00:00", nullptr}, DateCase{"2023-02-29T00:00:00", nullptr},
-        DateCase{"2024-04-31T00:00:00", nullptr}, DateCase{"2024-03-05T24:00:00", nullptr},
-        DateCase{"2024-03-05T14:60:00", nullptr}, DateCase{"2024-03-05T14:07:09+25:00", nullptr},
+        DateCase{"", nullptr}, DateCase{"yesterday", nullptr},
+        DateCase{"2024-03-05T14:07:09.123\n", nullptr}, DateCase{"2024-13-01T00:00:00", nullptr},
+        DateCase{"2023-02-29T00:00:00", nullptr}, DateCase{"2024-04-31T00:00:00", nullptr},
+        DateCase{"2024-03-05T24:00:00", nullptr}, DateCase{"2024-03-05T14:60:00", nullptr},
+        DateCase{"2024-03-05T14:07:09+25:00", nullptr},
         DateCase{"2024-03-05T14:07:09 PST", nullptr}, DateCase{"24-03-05T14:07:09", nullptr}));
 
 TEST(IsoDateTime, LocalTimeOfAnInstantKeepsItsMicroseconds) {
@@ -101,28 +106,32 @@ TEST(IsoDateTime, LocalTimeOfAnInstantKeepsItsMicroseconds) {
   EXPECT_EQ(local.toQDateTime(), expected);
   EXPECT_EQ(local.microsecond(), 456);
 
-  EXPECT_EQ(IsoDateTime::fromMicrosecondsSinceEpoch(micros, true).toString(), "2023-11-14T22:13:20.123456Z");
-  EXPECT_EQ(IsoDateTime::fromMicrosecondsSinceEpoch(-1, true).toString(), "1969-12-31T23:59:59.999999Z");
+  EXPECT_EQ(IsoDateTime::fromMicrosecondsSinceEpoch(micros, true).toString(),
+            "2023-11-14T22:13:20.123456Z");
+  EXPECT_EQ(IsoDateTime::fromMicrosecondsSinceEpoch(-1, true).toString(),
+            "1969-12-31T23:59:59.999999Z");
 }
 
 // ---- The file's object --------------------------------------------------
 
 TEST(SoundPresetJson, WritesNineKeysCompactlyInOrder) {
   SoundPreset preset = typicalPreset();
-  EXPECT_EQ(preset.toJson().dump(),
-            R"({"id":"1709647629123456","name":"Rain","graphJson":"{\n  \"nodes\": []\n}","seed":0,)"
-            R"("globalParams":{"master_pitch":1.0,"master_volume":0.8,"master_filter_cutoff":1000.0},)"
-            R"("wavPath":"/home/u/Documents/recordings/1709647629123456.wav","durationSeconds":10.0,)"
-            R"("createdAt":"2024-03-05T14:07:09.123","tags":["rain","soft"]})");
+  EXPECT_EQ(
+      preset.toJson().dump(),
+      R"({"id":"1709647629123456","name":"Rain","graphJson":"{\n  \"nodes\": []\n}","seed":0,)"
+      R"("globalParams":{"master_pitch":1.0,"master_volume":0.8,"master_filter_cutoff":1000.0},)"
+      R"("wavPath":"/home/u/Documents/recordings/1709647629123456.wav","durationSeconds":10.0,)"
+      R"("createdAt":"2024-03-05T14:07:09.123","tags":["rain","soft"]})");
 
   preset.wavPath.reset();
   preset.durationSeconds.reset();
   preset.globalParams.clear();
   preset.tags.clear();
-  EXPECT_EQ(preset.toJson().dump(),
-            R"({"id":"1709647629123456","name":"Rain","graphJson":"{\n  \"nodes\": []\n}","seed":0,)"
-            R"("globalParams":{},"wavPath":null,"durationSeconds":null,)"
-            R"("createdAt":"2024-03-05T14:07:09.123","tags":[]})");
+  EXPECT_EQ(
+      preset.toJson().dump(),
+      R"({"id":"1709647629123456","name":"Rain","graphJson":"{\n  \"nodes\": []\n}","seed":0,)"
+      R"("globalParams":{},"wavPath":null,"durationSeconds":null,)"
+      R"("createdAt":"2024-03-05T14:07:09.123","tags":[]})");
 }
 
 TEST(SoundPresetJson, ReadsBackWhatItWrites) {
@@ -175,9 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"seed", "null"}, FieldCase{"seed", "0.0"}, FieldCase{"seed", "1e2"},
                       FieldCase{"seed", "\"0\""}, FieldCase{"seed", "9223372036854775808"},
                       FieldCase{"globalParams", R"({"master_volume":null})"},
-                      FieldCase{"globalParams", R"({"master_volume":"0.8"})"}, FieldCase{"globalParams", "[]"},
-                      FieldCase{"wavPath", "5"}, FieldCase{"durationSeconds", "\"10\""},
-                      FieldCase{"createdAt", nullptr}, FieldCase{"createdAt", "1709647629"},
+                      FieldCase{"globalParams", R"({"master_volume":"0.8"})"},
+                      FieldCase{"globalParams", "[]"}, FieldCase{"wavPath", "5"},
+                      FieldCase{"durationSeconds", "\"10\""}, FieldCase{"createdAt", nullptr},
+                      FieldCase{"createdAt", "1709647629"},
                       FieldCase{"createdAt", "\"5 March 2024\""}, FieldCase{"tags", "\"rain\""}));
 
 TEST(SoundPresetReads, LenientValues) {
@@ -185,13 +195,15 @@ TEST(SoundPresetReads, LenientValues) {
 
   EXPECT_TRUE(read({"tags", nullptr}).tags.isEmpty());
   EXPECT_TRUE(read({"tags", "null"}).tags.isEmpty());
-  EXPECT_EQ(read({"tags", R"(["a",1,2.5,true,null])"}).tags, QStringList({"a", "1", "2.5", "true", "null"}));
+  EXPECT_EQ(read({"tags", R"(["a",1,2.5,true,null])"}).tags,
+            QStringList({"a", "1", "2.5", "true", "null"}));
   EXPECT_EQ(read({"tags", R"([[],{},[1,{"k\"":["x",{}],"b":null}]])"}).tags,
             QStringList({"[]", "{}", R"([1,{"k\"":["x",{}],"b":null}])"}));
   // Nesting far deeper than the stack could follow by recursion.
   const std::string deep(200000, '[');
   const QString deepTag = QString::fromStdString(deep + std::string(deep.size(), ']'));
-  EXPECT_EQ(read({"tags", ("[" + deepTag.toStdString() + "]").c_str()}).tags, QStringList({deepTag}));
+  EXPECT_EQ(read({"tags", ("[" + deepTag.toStdString() + "]").c_str()}).tags,
+            QStringList({deepTag}));
   EXPECT_TRUE(read({"globalParams", nullptr}).globalParams.isEmpty());
   EXPECT_TRUE(read({"globalParams", "null"}).globalParams.isEmpty());
   EXPECT_EQ(read({"globalParams", R"({"master_volume":1,"x":-3,"master_pitch":0.5})"}).globalParams,

@@ -24,7 +24,7 @@
 // there: the pipe's writer sends `contents` a little after the reader opened
 // it, then closes it.
 class HeldReadFile {
-public:
+ public:
   HeldReadFile(const QString& path, const QByteArray& contents) : _path(path.toLocal8Bit()) {
     if (::mkfifo(_path.constData(), 0600) != 0) return;
     _writer = std::thread([this, contents] {
@@ -32,7 +32,8 @@ public:
       _opened.release();
       if (fd < 0) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      [[maybe_unused]] const auto written = ::write(fd, contents.constData(), static_cast<size_t>(contents.size()));
+      [[maybe_unused]] const auto written =
+          ::write(fd, contents.constData(), static_cast<size_t>(contents.size()));
       ::close(fd);
     });
   }
@@ -54,7 +55,7 @@ public:
     return _wasOpened;
   }
 
-private:
+ private:
   QByteArray _path;
   std::binary_semaphore _opened{0};
   bool _wasOpened = false;
@@ -64,7 +65,7 @@ private:
 // Every test gets its own empty home folder (documents and application data
 // below it) and a record of the debug lines written meanwhile.
 class TempHomeTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(_home.isValid());
     qputenv("HOME", _home.path().toUtf8());
@@ -107,7 +108,7 @@ protected:
     ASSERT_EQ(file.write(bytes), bytes.size());
   }
 
-private:
+ private:
   static QMutex& logMutex() {
     static QMutex mutex;
     return mutex;

@@ -19,9 +19,12 @@ SoundGraph busy_graph() {
   SoundGraph g;
   const auto lfo = add(g, make_node(NodeKind::make_lfo(LfoShape::Sine), {{"rate", 3.0f}}));
   const auto drift = add(g, make_node(unit(Tag::Drift)));
-  const auto fm = add(g, make_node(unit(Tag::FmVoice), {{"frequency", 110.0f}, {"mod_depth", 1.0f}}));
-  const auto noise = add(g, make_node(NodeKind::make_noise(NoiseType::Pink), {{"amplitude", 0.1f}}));
-  const auto filter = add(g, make_node(NodeKind::make_filter(FilterType::LowPass), {{"cutoff", 2000.0f}}));
+  const auto fm =
+      add(g, make_node(unit(Tag::FmVoice), {{"frequency", 110.0f}, {"mod_depth", 1.0f}}));
+  const auto noise =
+      add(g, make_node(NodeKind::make_noise(NoiseType::Pink), {{"amplitude", 0.1f}}));
+  const auto filter =
+      add(g, make_node(NodeKind::make_filter(FilterType::LowPass), {{"cutoff", 2000.0f}}));
   const auto delay = add(g, make_node(unit(Tag::Delay), {{"delay_time", 0.2f}}));
   const auto reverb = add(g, make_node(unit(Tag::Reverb)));
   audio(g, fm, filter);

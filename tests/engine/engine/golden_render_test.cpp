@@ -52,11 +52,16 @@ Render render_fixture(const SoundGraph& graph, const std::function<void(GraphEng
 
 SoundGraph fm_through_reverb() {
   SoundGraph g;
-  const auto lfo = add(g, make_node(NodeKind::make_lfo(LfoShape::Sine), {{"rate", 3.0f}, {"depth", 0.4f}}));
-  const auto fm = add(g, make_node(unit(Tag::FmVoice), {{"frequency", 220.0f}, {"amplitude", 0.6f},
-                                                        {"mod_depth", 1.5f}, {"op1_ratio", 2.0f},
-                                                        {"op2_ratio", 3.5f}, {"feedback", 0.1f}}));
-  const auto reverb = add(g, make_node(unit(Tag::Reverb), {{"room_size", 0.85f}, {"mix", 0.4f}, {"pan", 0.3f}}));
+  const auto lfo =
+      add(g, make_node(NodeKind::make_lfo(LfoShape::Sine), {{"rate", 3.0f}, {"depth", 0.4f}}));
+  const auto fm = add(g, make_node(unit(Tag::FmVoice), {{"frequency", 220.0f},
+                                                        {"amplitude", 0.6f},
+                                                        {"mod_depth", 1.5f},
+                                                        {"op1_ratio", 2.0f},
+                                                        {"op2_ratio", 3.5f},
+                                                        {"feedback", 0.1f}}));
+  const auto reverb =
+      add(g, make_node(unit(Tag::Reverb), {{"room_size", 0.85f}, {"mix", 0.4f}, {"pan", 0.3f}}));
   audio(g, fm, reverb);
   control(g, lfo, fm, "amplitude");
   control(g, lfo, fm, "mod_depth");
@@ -71,10 +76,13 @@ SoundGraph filtered_echo() {
                                       {{"frequency", 165.0f}, {"amplitude", 0.3f}}));
   const auto filter = add(g, make_node(NodeKind::make_filter(FilterType::LowPass),
                                        {{"cutoff", 1200.0f}, {"resonance", 2.0f}}));
-  const auto delay = add(g, make_node(unit(Tag::Delay), {{"delay_time", 0.18f}, {"feedback", 0.5f}, {"mix", 0.4f}}));
+  const auto delay = add(
+      g, make_node(unit(Tag::Delay), {{"delay_time", 0.18f}, {"feedback", 0.5f}, {"mix", 0.4f}}));
   const auto folder = add(g, make_node(unit(Tag::WaveFolder), {{"fold", 2.0f}, {"mix", 0.5f}}));
-  const auto sweep = add(g, make_node(NodeKind::make_lfo(LfoShape::Triangle), {{"rate", 1.5f}, {"depth", 800.0f}}));
-  const auto swing = add(g, make_node(NodeKind::make_lfo(LfoShape::Square), {{"rate", 4.0f}, {"depth", 0.3f}}));
+  const auto sweep = add(
+      g, make_node(NodeKind::make_lfo(LfoShape::Triangle), {{"rate", 1.5f}, {"depth", 800.0f}}));
+  const auto swing =
+      add(g, make_node(NodeKind::make_lfo(LfoShape::Square), {{"rate", 4.0f}, {"depth", 0.3f}}));
   audio(g, saw, filter);
   audio(g, pulse, filter);
   audio(g, filter, delay);
@@ -87,14 +95,18 @@ SoundGraph filtered_echo() {
 
 SoundGraph saturated_voices() {
   SoundGraph g;
-  const auto tri = add(g, make_node(NodeKind::make_oscillator({OscillatorType::Wave::Triangle, 0.0f}),
-                                    {{"frequency", 98.0f}, {"amplitude", 0.5f}, {"pan", 0.8f}}));
+  const auto tri =
+      add(g, make_node(NodeKind::make_oscillator({OscillatorType::Wave::Triangle, 0.0f}),
+                       {{"frequency", 98.0f}, {"amplitude", 0.5f}, {"pan", 0.8f}}));
   const auto drive = add(g, make_node(unit(Tag::Distortion), {{"drive", 5.0f}, {"mix", 0.7f}}));
   const auto mixer = add(g, make_node(unit(Tag::Mixer), {{"drive", 1.5f}, {"mix", 0.5f}}));
-  const auto sine_osc = add(g, make_node(sine(), {{"frequency", 330.0f}, {"amplitude", 0.5f}, {"pan", 0.1f}}));
+  const auto sine_osc =
+      add(g, make_node(sine(), {{"frequency", 330.0f}, {"amplitude", 0.5f}, {"pan", 0.1f}}));
   const auto limiter = add(g, make_node(unit(Tag::Limiter), {{"drive", 3.0f}}));
-  const auto high = add(g, make_node(NodeKind::make_filter(FilterType::HighPass), {{"cutoff", 200.0f}}));
-  const auto rate = add(g, make_node(NodeKind::make_lfo(LfoShape::Saw), {{"rate", 0.7f}, {"depth", 0.5f}}));
+  const auto high =
+      add(g, make_node(NodeKind::make_filter(FilterType::HighPass), {{"cutoff", 200.0f}}));
+  const auto rate =
+      add(g, make_node(NodeKind::make_lfo(LfoShape::Saw), {{"rate", 0.7f}, {"depth", 0.5f}}));
   add(g, make_node(unit(Tag::Envelope)));  // terminal but silent
   audio(g, tri, drive);
   audio(g, drive, mixer);
@@ -123,7 +135,9 @@ void all_globals_moved(GraphEngine& e) {
   e.set_global_param("master_rhythm", 2.0f);
 }
 
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GoldenRender : public testing::TestWithParam<GoldenCase> {};
 
@@ -141,11 +155,15 @@ TEST_P(GoldenRender, MatchesTheStoredRender) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, GoldenRender,
-    testing::Values(GoldenCase{"FmThroughReverb", fm_through_reverb, nullptr, 0xc3dd6aaa25b34d76ull, 2021.11675},
-                    GoldenCase{"FilteredEcho", filtered_echo, nullptr, 0x2e9cac038ac6dde5ull, 6093.61968},
-                    GoldenCase{"SaturatedVoices", saturated_voices, nullptr, 0xabef324a7ecce185ull, 4673.0035},
-                    GoldenCase{"FmWithAllGlobalsMoved", fm_through_reverb, all_globals_moved, 0xda041601f99eaab1ull, 2446.68689},
-                    GoldenCase{"EchoWithAllGlobalsMoved", filtered_echo, all_globals_moved, 0x9cbfbadfb63e348eull, 5404.9473}),
+    testing::Values(
+        GoldenCase{"FmThroughReverb", fm_through_reverb, nullptr, 0xc3dd6aaa25b34d76ull,
+                   2021.11675},
+        GoldenCase{"FilteredEcho", filtered_echo, nullptr, 0x2e9cac038ac6dde5ull, 6093.61968},
+        GoldenCase{"SaturatedVoices", saturated_voices, nullptr, 0xabef324a7ecce185ull, 4673.0035},
+        GoldenCase{"FmWithAllGlobalsMoved", fm_through_reverb, all_globals_moved,
+                   0xda041601f99eaab1ull, 2446.68689},
+        GoldenCase{"EchoWithAllGlobalsMoved", filtered_echo, all_globals_moved,
+                   0x9cbfbadfb63e348eull, 5404.9473}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

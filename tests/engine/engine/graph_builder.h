@@ -14,16 +14,23 @@ namespace tonalith::testing_support {
 
 using Tag = NodeKind::Tag;
 
-inline GraphNode make_node(NodeKind kind, std::initializer_list<std::pair<std::string_view, float>> params = {}) {
+inline GraphNode make_node(NodeKind kind,
+                           std::initializer_list<std::pair<std::string_view, float>> params = {}) {
   GraphNode node;
   node.kind = kind;
   for (const auto& [name, value] : params) node.params.set(name, value);
   return node;
 }
 
-inline NodeKind square() { return NodeKind::make_oscillator({OscillatorType::Wave::Square, 0.0f}); }
-inline NodeKind sine() { return NodeKind::make_oscillator({OscillatorType::Wave::Sine, 0.0f}); }
-inline NodeKind unit(Tag tag) { return NodeKind::unit(tag); }
+inline NodeKind square() {
+  return NodeKind::make_oscillator({OscillatorType::Wave::Square, 0.0f});
+}
+inline NodeKind sine() {
+  return NodeKind::make_oscillator({OscillatorType::Wave::Sine, 0.0f});
+}
+inline NodeKind unit(Tag tag) {
+  return NodeKind::unit(tag);
+}
 
 // Appends a node and returns its index.
 inline std::uint32_t add(SoundGraph& graph, GraphNode node) {
@@ -37,7 +44,8 @@ inline void audio(SoundGraph& graph, std::uint32_t from, std::uint32_t to) {
   graph.connect(from, "out", to, "in", ConnectionKind::Audio);
 }
 
-inline void control(SoundGraph& graph, std::uint32_t from, std::uint32_t to, std::string_view port) {
+inline void control(SoundGraph& graph, std::uint32_t from, std::uint32_t to,
+                    std::string_view port) {
   graph.connect(from, "out", to, port, ConnectionKind::Control);
 }
 

@@ -173,13 +173,15 @@ const NodeKind kLfo = NodeKind::make_lfo(LfoShape::Triangle);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RhythmFlags,
-    testing::Values(RhythmCase{"LfoOnAmplitude", kLfo, "amplitude", ConnectionKind::Control, 1, true},
-                    RhythmCase{"LfoOnAmplitudeOfMissingNode", kLfo, "amplitude", ConnectionKind::Control, 7, true},
-                    RhythmCase{"DriftOnAmplitude", NodeKind::unit(NodeKind::Tag::Drift), "amplitude",
-                               ConnectionKind::Control, 1, false},
-                    RhythmCase{"LfoOnCapitalisedPort", kLfo, "Amplitude", ConnectionKind::Control, 1, false},
-                    RhythmCase{"LfoOnFrequency", kLfo, "frequency", ConnectionKind::Control, 1, false},
-                    RhythmCase{"AudioIntoAmplitude", kLfo, "amplitude", ConnectionKind::Audio, 1, false}),
+    testing::Values(
+        RhythmCase{"LfoOnAmplitude", kLfo, "amplitude", ConnectionKind::Control, 1, true},
+        RhythmCase{"LfoOnAmplitudeOfMissingNode", kLfo, "amplitude", ConnectionKind::Control, 7,
+                   true},
+        RhythmCase{"DriftOnAmplitude", NodeKind::unit(NodeKind::Tag::Drift), "amplitude",
+                   ConnectionKind::Control, 1, false},
+        RhythmCase{"LfoOnCapitalisedPort", kLfo, "Amplitude", ConnectionKind::Control, 1, false},
+        RhythmCase{"LfoOnFrequency", kLfo, "frequency", ConnectionKind::Control, 1, false},
+        RhythmCase{"AudioIntoAmplitude", kLfo, "amplitude", ConnectionKind::Audio, 1, false}),
     [](const testing::TestParamInfo<RhythmCase>& info) { return std::string(info.param.name); });
 
 TEST(GraphEngineLoad, LfoFeedingAmplitudeAndAnotherPortIsFlagged) {
@@ -197,17 +199,17 @@ TEST(GraphEngineLoad, LfoFeedingAmplitudeAndAnotherPortIsFlagged) {
 // FM voice with a mod depth, a flagged and an unflagged Lfo, and delays.
 SoundGraph global_target_graph() {
   SoundGraph g;
-  add(g, make_node(sine(), {{"frequency", 440.0f}}));                  // 0
-  add(g, make_node(sine()));                                           // 1: no frequency param
-  add(g, make_node(sine(), {{"frequency", 0.0f}}));                    // 2
-  add(g, make_node(unit(Tag::FmVoice), {{"mod_depth", 2.0f}}));        // 3
-  add(g, make_node(unit(Tag::FmVoice)));                               // 4
-  add(g, make_node(kLfo, {{"rate", 2.0f}}));                           // 5: on amplitude
-  add(g, make_node(kLfo, {{"rate", 2.0f}}));                           // 6: on cutoff
-  add(g, make_node(unit(Tag::Delay), {{"delay_time", 0.5f}}));         // 7
-  add(g, make_node(unit(Tag::Delay)));                                 // 8
-  add(g, make_node(unit(Tag::Drift), {{"rate", 2.0f}}));               // 9: on amplitude
-  add(g, make_node(NodeKind::make_filter(FilterType::LowPass)));       // 10
+  add(g, make_node(sine(), {{"frequency", 440.0f}}));             // 0
+  add(g, make_node(sine()));                                      // 1: no frequency param
+  add(g, make_node(sine(), {{"frequency", 0.0f}}));               // 2
+  add(g, make_node(unit(Tag::FmVoice), {{"mod_depth", 2.0f}}));   // 3
+  add(g, make_node(unit(Tag::FmVoice)));                          // 4
+  add(g, make_node(kLfo, {{"rate", 2.0f}}));                      // 5: on amplitude
+  add(g, make_node(kLfo, {{"rate", 2.0f}}));                      // 6: on cutoff
+  add(g, make_node(unit(Tag::Delay), {{"delay_time", 0.5f}}));    // 7
+  add(g, make_node(unit(Tag::Delay)));                            // 8
+  add(g, make_node(unit(Tag::Drift), {{"rate", 2.0f}}));          // 9: on amplitude
+  add(g, make_node(NodeKind::make_filter(FilterType::LowPass)));  // 10
   control(g, 5, 0, "amplitude");
   control(g, 6, 10, "cutoff");
   control(g, 9, 1, "amplitude");

@@ -54,7 +54,8 @@ TEST(MasterLimiter, PassesQuietAndScalesLoudSamples) {
 
 TEST(MasterLimiter, NonFiniteSamplesBecomeSilenceAndResetTheEnvelope) {
   MasterLimiter l(48000.0f);
-  float samples[] = {3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+  float samples[] = {3.0f, std::numeric_limits<float>::quiet_NaN(),
+                     std::numeric_limits<float>::infinity(),
                      -std::numeric_limits<float>::infinity(), 0.5f};
   l.process(samples, 5);
   EXPECT_EQ(samples[1], 0.0f);

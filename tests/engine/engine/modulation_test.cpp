@@ -37,14 +37,19 @@ struct ModulationCase {
 
 template <typename Node>
 std::function<float(const GraphEngine&)> read(float (Node::*getter)() const) {
-  return [getter](const GraphEngine& e) { return (dynamic_cast<const Node&>(e.node(1)).*getter)(); };
+  return
+      [getter](const GraphEngine& e) { return (dynamic_cast<const Node&>(e.node(1)).*getter)(); };
 }
 
 std::function<float(const GraphEngine&)> read_op_ratio(std::size_t op) {
-  return [op](const GraphEngine& e) { return dynamic_cast<const FmVoice&>(e.node(1)).operators()[op].ratio; };
+  return [op](const GraphEngine& e) {
+    return dynamic_cast<const FmVoice&>(e.node(1)).operators()[op].ratio;
+  };
 }
 
-float read_pan(const GraphEngine& e) { return e.pans()[1]; }
+float read_pan(const GraphEngine& e) {
+  return e.pans()[1];
+}
 
 class ControlModulation : public testing::TestWithParam<ModulationCase> {};
 
@@ -72,54 +77,68 @@ const GraphNode kLowPass = make_node(NodeKind::make_filter(FilterType::LowPass))
 INSTANTIATE_TEST_SUITE_P(
     Ports, ControlModulation,
     testing::Values(
-        ModulationCase{"FrequencyByMean", true, 5.0f, kOsc440, "frequency", read(&Oscillator::frequency), 445.0f},
-        ModulationCase{"FrequencyByRms", false, 0.5f, kOsc440, "frequency", read(&Oscillator::frequency), 660.0f},
-        ModulationCase{"FrequencyClampedLow", true, -1000.0f, kOsc440, "frequency", read(&Oscillator::frequency),
-                       1.0f},
+        ModulationCase{"FrequencyByMean", true, 5.0f, kOsc440, "frequency",
+                       read(&Oscillator::frequency), 445.0f},
+        ModulationCase{"FrequencyByRms", false, 0.5f, kOsc440, "frequency",
+                       read(&Oscillator::frequency), 660.0f},
+        ModulationCase{"FrequencyClampedLow", true, -1000.0f, kOsc440, "frequency",
+                       read(&Oscillator::frequency), 1.0f},
         ModulationCase{"FrequencyWithoutBaseUntouched", true, 5.0f, make_node(sine()), "frequency",
                        read(&Oscillator::frequency), 440.0f},
-        ModulationCase{"ModDepthByMean", true, 1.0f, kFm, "mod_depth", read(&FmVoice::mod_depth), 3.0f},
-        ModulationCase{"ModDepthByRms", false, 0.5f, kFm, "mod_depth", read(&FmVoice::mod_depth), 3.0f},
-        ModulationCase{"ModDepthDefaultsToGlobal", true, 1.0f, kFmBare, "mod_depth", read(&FmVoice::mod_depth),
-                       2.0f},
+        ModulationCase{"ModDepthByMean", true, 1.0f, kFm, "mod_depth", read(&FmVoice::mod_depth),
+                       3.0f},
+        ModulationCase{"ModDepthByRms", false, 0.5f, kFm, "mod_depth", read(&FmVoice::mod_depth),
+                       3.0f},
+        ModulationCase{"ModDepthDefaultsToGlobal", true, 1.0f, kFmBare, "mod_depth",
+                       read(&FmVoice::mod_depth), 2.0f},
         ModulationCase{"AmplitudeAroundEngineDefault", true, 0.5f, make_node(sine()), "amplitude",
                        read(&Oscillator::amplitude), 0.75f},
-        ModulationCase{"AmplitudeByRms", false, 0.5f, make_node(sine(), {{"amplitude", 0.4f}}), "amplitude",
-                       read(&Oscillator::amplitude), 0.6f},
-        ModulationCase{"AmplitudeClamped", true, 4.0f, make_node(sine()), "amplitude", read(&Oscillator::amplitude),
-                       1.0f},
+        ModulationCase{"AmplitudeByRms", false, 0.5f, make_node(sine(), {{"amplitude", 0.4f}}),
+                       "amplitude", read(&Oscillator::amplitude), 0.6f},
+        ModulationCase{"AmplitudeClamped", true, 4.0f, make_node(sine()), "amplitude",
+                       read(&Oscillator::amplitude), 1.0f},
         ModulationCase{"Op1Ratio", false, 0.5f, kFm, "op1_ratio", read_op_ratio(0), 3.0f},
-        ModulationCase{"Op2RatioWithoutBaseUntouched", true, 0.5f, kFm, "op2_ratio", read_op_ratio(1), 3.01f},
-        ModulationCase{"CutoffByMean", true, 1000.0f, kLowPass, "cutoff", read(&BiquadFilter::cutoff), 2000.0f},
-        ModulationCase{"CutoffByRms", false, 1.0f, kLowPass, "cutoff", read(&BiquadFilter::cutoff), 3000.0f},
-        ModulationCase{"CutoffClampedHigh", false, 1.0f, make_node(NodeKind::make_filter(FilterType::LowPass),
-                                                                 {{"cutoff", 20000.0f}}),
-                       "cutoff", read(&BiquadFilter::cutoff), 23520.0f},
-        ModulationCase{"Rate", false, 0.5f, make_node(NodeKind::make_lfo(LfoShape::Sine), {{"rate", 2.0f}}), "rate",
+        ModulationCase{"Op2RatioWithoutBaseUntouched", true, 0.5f, kFm, "op2_ratio",
+                       read_op_ratio(1), 3.01f},
+        ModulationCase{"CutoffByMean", true, 1000.0f, kLowPass, "cutoff",
+                       read(&BiquadFilter::cutoff), 2000.0f},
+        ModulationCase{"CutoffByRms", false, 1.0f, kLowPass, "cutoff", read(&BiquadFilter::cutoff),
+                       3000.0f},
+        ModulationCase{
+            "CutoffClampedHigh", false, 1.0f,
+            make_node(NodeKind::make_filter(FilterType::LowPass), {{"cutoff", 20000.0f}}), "cutoff",
+            read(&BiquadFilter::cutoff), 23520.0f},
+        ModulationCase{"Rate", false, 0.5f,
+                       make_node(NodeKind::make_lfo(LfoShape::Sine), {{"rate", 2.0f}}), "rate",
                        read(&Lfo::rate), 3.0f},
-        ModulationCase{"DelayTime", true, 0.5f, make_node(unit(Tag::Delay), {{"delay_time", 0.5f}}), "delay_time",
-                       read(&DelayLine::delay_time), 0.75f},
+        ModulationCase{"DelayTime", true, 0.5f, make_node(unit(Tag::Delay), {{"delay_time", 0.5f}}),
+                       "delay_time", read(&DelayLine::delay_time), 0.75f},
         ModulationCase{"DelayTimeDefault", true, 0.5f, make_node(unit(Tag::Delay)), "delay_time",
                        read(&DelayLine::delay_time), 0.45f},
-        ModulationCase{"Fold", false, 0.5f, make_node(unit(Tag::WaveFolder)), "fold", read(&WaveFolder::fold),
-                       4.5f},
-        ModulationCase{"MixAroundEngineDefault", true, 0.25f, make_node(unit(Tag::Distortion)), "mix",
-                       read(&Distortion::mix), 0.55f},
-        ModulationCase{"MixClamped", true, 5.0f, make_node(unit(Tag::Reverb)), "mix", read(&Reverb::mix), 0.85f},
+        ModulationCase{"Fold", false, 0.5f, make_node(unit(Tag::WaveFolder)), "fold",
+                       read(&WaveFolder::fold), 4.5f},
+        ModulationCase{"MixAroundEngineDefault", true, 0.25f, make_node(unit(Tag::Distortion)),
+                       "mix", read(&Distortion::mix), 0.55f},
+        ModulationCase{"MixClamped", true, 5.0f, make_node(unit(Tag::Reverb)), "mix",
+                       read(&Reverb::mix), 0.85f},
         ModulationCase{"Pan", false, 0.25f, make_node(sine()), "pan", read_pan, 0.75f},
-        ModulationCase{"PanFromBaseClamped", true, 0.75f, make_node(sine(), {{"pan", 0.5f}}), "pan", read_pan,
-                       1.0f},
-        ModulationCase{"UnknownPortIgnored", false, 1.0f, kLowPass, "resonance", read(&BiquadFilter::q), 0.707f},
-        ModulationCase{"CaseMattersForPorts", false, 1.0f, kLowPass, "Cutoff", read(&BiquadFilter::cutoff),
-                       1000.0f}),
-    [](const testing::TestParamInfo<ModulationCase>& info) { return std::string(info.param.name); });
+        ModulationCase{"PanFromBaseClamped", true, 0.75f, make_node(sine(), {{"pan", 0.5f}}), "pan",
+                       read_pan, 1.0f},
+        ModulationCase{"UnknownPortIgnored", false, 1.0f, kLowPass, "resonance",
+                       read(&BiquadFilter::q), 0.707f},
+        ModulationCase{"CaseMattersForPorts", false, 1.0f, kLowPass, "Cutoff",
+                       read(&BiquadFilter::cutoff), 1000.0f}),
+    [](const testing::TestParamInfo<ModulationCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(ControlModulationGlobals, PitchAndRhythmEnterTheMapping) {
   SoundGraph g;
   add(g, lfo_with_mean(5.0f));
   add(g, make_node(sine(), {{"frequency", 440.0f}}));
   add(g, make_node(unit(Tag::Delay), {{"delay_time", 0.5f}}));
-  add(g, make_node(NodeKind::make_lfo(LfoShape::Sine), {{"rate", 2.0f}}));  // flagged: drives amplitude
+  add(g, make_node(NodeKind::make_lfo(LfoShape::Sine),
+                   {{"rate", 2.0f}}));  // flagged: drives amplitude
   add(g, make_node(NodeKind::make_lfo(LfoShape::Sine), {{"rate", 2.0f}}));  // not flagged
   add(g, lfo_with_mean(0.5f));
   control(g, 0, 1, "frequency");

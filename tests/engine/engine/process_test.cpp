@@ -91,7 +91,8 @@ TEST(GraphEngineProcess, ConstantPowerPanning) {
   add(right, tone(0.3f, 1.0f));
   add(centre, tone(0.3f, 0.5f));
   add(clamped, tone(0.3f, 7.0f));
-  const auto l = render_graph(left, 512), r = render_graph(right, 512), c = render_graph(centre, 512);
+  const auto l = render_graph(left, 512), r = render_graph(right, 512),
+             c = render_graph(centre, 512);
   // cos(pi / 2) is not quite 0 in single precision, so hard right keeps a
   // trace on the left; sin(0) is exactly 0.
   EXPECT_TRUE(all_zero(channel(l, 1)));
@@ -126,7 +127,8 @@ TEST(GraphEngineProcess, PanModulationIsUsedByTheSameBlock) {
 }
 
 TEST(GraphEngineProcess, NonFiniteNodeOutputNeverReachesTheBuffer) {
-  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+  for (float bad :
+       {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
     SoundGraph g;
     add(g, make_node(sine(), {{"frequency", 300.0f}, {"amplitude", bad}}));
     add(g, tone());
@@ -146,7 +148,8 @@ TEST(GraphEngineProcess, NonFiniteNodeOutputNeverReachesTheBuffer) {
 // master stages afresh, while a load after a finite sound keeps their tails.
 TEST(GraphEngineProcess, LoadAfterNonFiniteSoundRestartsTheMasterChain) {
   SoundGraph broken;
-  add(broken, make_node(sine(), {{"frequency", 300.0f}, {"amplitude", std::numeric_limits<float>::infinity()}}));
+  add(broken, make_node(sine(), {{"frequency", 300.0f},
+                                 {"amplitude", std::numeric_limits<float>::infinity()}}));
   SoundGraph next;
   add(next, tone());
 
@@ -247,10 +250,12 @@ TEST(GraphEngineProcess, RestoresTheCallersFloatingPointMode) {
   GraphEngine engine(48000.0f, 512);
   engine.load_graph(g);
   const unsigned original = _mm_getcsr();
-  for (unsigned mode : {original & ~ScopedFlushDenormals::kFlushBits, original | ScopedFlushDenormals::kFlushBits}) {
+  for (unsigned mode : {original & ~ScopedFlushDenormals::kFlushBits,
+                        original | ScopedFlushDenormals::kFlushBits}) {
     _mm_setcsr(mode);
     render(engine, 128);
-    EXPECT_EQ(_mm_getcsr() & ScopedFlushDenormals::kFlushBits, mode & ScopedFlushDenormals::kFlushBits);
+    EXPECT_EQ(_mm_getcsr() & ScopedFlushDenormals::kFlushBits,
+              mode & ScopedFlushDenormals::kFlushBits);
   }
   _mm_setcsr(original);
 }

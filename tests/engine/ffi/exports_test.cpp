@@ -34,7 +34,11 @@ TEST_F(Exports, StatusCodesOfAFreshEngine) {
   std::uint8_t sentinel = 0;
   std::uint8_t* data = &sentinel;
   std::uint32_t len = 99;
-  struct Case { const char* what; std::function<std::int32_t()> call; std::int32_t expected; };
+  struct Case {
+    const char* what;
+    std::function<std::int32_t()> call;
+    std::int32_t expected;
+  };
   const Case cases[] = {
       {"load NULL", [] { return engine_load_graph_json(nullptr); }, -1},
       {"load bad UTF-8", [] { return engine_load_graph_json(kBadUtf8); }, -2},
@@ -61,7 +65,11 @@ TEST_F(Exports, StatusCodesWithASoundLoaded) {
   std::vector<float> buf(100, 5.0f);
   std::uint8_t* data = nullptr;
   std::uint32_t len = 0;
-  struct Case { const char* what; std::function<std::int32_t()> call; std::int32_t expected; };
+  struct Case {
+    const char* what;
+    std::function<std::int32_t()> call;
+    std::int32_t expected;
+  };
   const Case cases[] = {
       {"load malformed", [] { return engine_load_graph_json("[1, 2"); }, -3},
       {"load NULL", [] { return engine_load_graph_json(nullptr); }, -1},
@@ -135,7 +143,8 @@ TEST_F(Exports, SetParamPastTheLastNodeChangesNothing) {
               EXPECT_EQ(engine_set_param(0, "no_such_param", 100.0f), 0);
             }),
             untouched);
-  EXPECT_NE(first_buffer([] { EXPECT_EQ(engine_set_param(0, "frequency", 100.0f), 0); }), untouched);
+  EXPECT_NE(first_buffer([] { EXPECT_EQ(engine_set_param(0, "frequency", 100.0f), 0); }),
+            untouched);
 
   const std::vector<float> before = render(0.1f, 9600);
   EXPECT_EQ(engine_set_global_param("Master_volume", 0.0f), 0);

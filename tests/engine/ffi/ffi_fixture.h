@@ -39,7 +39,8 @@ inline std::string exported_text() {
   return copy;
 }
 
-inline std::vector<float> render(float seconds, std::uint32_t capacity, std::int32_t* result = nullptr) {
+inline std::vector<float> render(float seconds, std::uint32_t capacity,
+                                 std::int32_t* result = nullptr) {
   std::vector<float> buffer(capacity, 0.0f);
   const std::int32_t n = engine_render(seconds, buffer.data(), capacity);
   if (result != nullptr) *result = n;

@@ -12,7 +12,8 @@ struct Source {
   DecodedFlac* out;
 };
 
-FLAC__StreamDecoderReadStatus read_cb(const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* n, void* c) {
+FLAC__StreamDecoderReadStatus read_cb(const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* n,
+                                      void* c) {
   auto* s = static_cast<Source*>(c);
   const std::size_t left = s->bytes->size() - s->pos;
   if (left == 0) {
@@ -31,7 +32,8 @@ FLAC__StreamDecoderWriteStatus write_cb(const FLAC__StreamDecoder*, const FLAC__
   auto* s = static_cast<Source*>(c);
   s->out->frame_blocksizes.push_back(frame->header.blocksize);
   for (unsigned i = 0; i < frame->header.blocksize; ++i) {
-    for (unsigned ch = 0; ch < frame->header.channels; ++ch) s->out->interleaved.push_back(buffer[ch][i]);
+    for (unsigned ch = 0; ch < frame->header.channels; ++ch)
+      s->out->interleaved.push_back(buffer[ch][i]);
   }
   return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
 }
@@ -52,7 +54,9 @@ void metadata_cb(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* m, void
 }
 
 bool g_error = false;
-void error_cb(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) { g_error = true; }
+void error_cb(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {
+  g_error = true;
+}
 
 }  // namespace
 
@@ -63,8 +67,9 @@ DecodedFlac decode_flac(const std::vector<std::uint8_t>& bytes) {
   FLAC__stream_decoder_set_md5_checking(dec, true);
   FLAC__stream_decoder_set_metadata_respond_all(dec);
   g_error = false;
-  if (FLAC__stream_decoder_init_stream(dec, read_cb, nullptr, nullptr, nullptr, nullptr, write_cb, metadata_cb,
-                                       error_cb, &src) != FLAC__STREAM_DECODER_INIT_STATUS_OK) {
+  if (FLAC__stream_decoder_init_stream(dec, read_cb, nullptr, nullptr, nullptr, nullptr, write_cb,
+                                       metadata_cb, error_cb,
+                                       &src) != FLAC__STREAM_DECODER_INIT_STATUS_OK) {
     FLAC__stream_decoder_delete(dec);
     return out;
   }

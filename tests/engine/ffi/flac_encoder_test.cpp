@@ -24,7 +24,7 @@ std::vector<float> test_signal(std::size_t frames) {
     const float t = static_cast<float>(f) / 48000.0f;
     float left = 0.6f * std::sin(2.0f * 3.14159265f * 440.0f * t);
     float right = 0.3f * std::sin(2.0f * 3.14159265f * 660.0f * t) + 0.2f * noise;
-    if (f >= 10000 && f < 15000) left = right = 0.0f;     // constant subframes
+    if (f >= 10000 && f < 15000) left = right = 0.0f;         // constant subframes
     if (f >= 20000 && f < 21000) left = 1.7f, right = -1.3f;  // beyond full scale
     s[2 * f] = left;
     s[2 * f + 1] = right;
@@ -33,11 +33,24 @@ std::vector<float> test_signal(std::size_t frames) {
 }
 
 TEST(SampleConversion, ClampScaleAndRoundHalvesAwayFromZero) {
-  struct Case { float in; std::int32_t out; };
+  struct Case {
+    float in;
+    std::int32_t out;
+  };
   const Case cases[] = {
-      {1.0f, 32767}, {-1.0f, -32767}, {0.5f, 16384}, {-0.5f, -16384}, {0.0f, 0}, {-0.0f, 0},
-      {2.0f, 32767}, {-5.0f, -32767}, {1.0f / 32767.0f, 1}, {0.49f / 32767.0f, 0},
-      {INFINITY, 32767}, {-INFINITY, -32767}, {NAN, 0},
+      {1.0f, 32767},
+      {-1.0f, -32767},
+      {0.5f, 16384},
+      {-0.5f, -16384},
+      {0.0f, 0},
+      {-0.0f, 0},
+      {2.0f, 32767},
+      {-5.0f, -32767},
+      {1.0f / 32767.0f, 1},
+      {0.49f / 32767.0f, 0},
+      {INFINITY, 32767},
+      {-INFINITY, -32767},
+      {NAN, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(to_pcm16(c.in), c.out) << "input " << c.in;
 }
@@ -65,7 +78,8 @@ TEST(FlacEncoder, DecodesToTheConvertedSamplesWithCompleteStreamInfo) {
   EXPECT_TRUE(md5_set);
 
   ASSERT_EQ(d.frame_blocksizes.size(), 4u);
-  for (std::size_t i = 0; i + 1 < d.frame_blocksizes.size(); ++i) EXPECT_EQ(d.frame_blocksizes[i], 4096u);
+  for (std::size_t i = 0; i + 1 < d.frame_blocksizes.size(); ++i)
+    EXPECT_EQ(d.frame_blocksizes[i], 4096u);
   EXPECT_EQ(d.frame_blocksizes.back(), 1234u);
 
   ASSERT_EQ(d.interleaved.size(), signal.size());
@@ -102,7 +116,8 @@ TEST(FlacEncoder, ZeroFramesGiveAValidEmptyStream) {
 }
 
 TEST(FlacEncoder, ReferenceToolAcceptsTheStream) {
-  if (std::system("command -v flac >/dev/null 2>&1") != 0) GTEST_SKIP() << "flac command not installed";
+  if (std::system("command -v flac >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "flac command not installed";
   const std::size_t frames = 48000;
   const std::vector<float> signal = test_signal(frames);
   std::vector<std::uint8_t> bytes;
@@ -110,7 +125,8 @@ TEST(FlacEncoder, ReferenceToolAcceptsTheStream) {
   const std::string path = ::testing::TempDir() + "ffi_flac_reference.flac";
   {
     std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   }
   const std::string cmd = "flac -t -s '" + path + "'";
   EXPECT_EQ(std::system(cmd.c_str()), 0);

@@ -10,23 +10,27 @@ namespace tonalith::ffi {
 namespace {
 
 TEST(Utf8, AcceptsWellFormedAndRejectsMalformed) {
-  struct Case { std::string bytes; bool valid; };
+  struct Case {
+    std::string bytes;
+    bool valid;
+  };
   const Case cases[] = {
       {"", true},
       {"master_volume", true},
-      {"\xE9\x9F\xB3\xE9\xA2\x91", true},        // 音频
-      {"\xF0\x9F\x8E\xB5", true},                // U+1F3B5
-      {"\xF4\x8F\xBF\xBF", true},                // U+10FFFF
+      {"\xE9\x9F\xB3\xE9\xA2\x91", true},  // 音频
+      {"\xF0\x9F\x8E\xB5", true},          // U+1F3B5
+      {"\xF4\x8F\xBF\xBF", true},          // U+10FFFF
       {"\xFF", false},
-      {"\xC3", false},                           // truncated
-      {"\xC0\xAF", false},                       // overlong '/'
-      {"\xE0\x80\xAF", false},                   // overlong
-      {"\xED\xA0\x80", false},                   // surrogate U+D800
-      {"\xF4\x90\x80\x80", false},               // above U+10FFFF
-      {"\x80", false},                           // lone continuation
+      {"\xC3", false},              // truncated
+      {"\xC0\xAF", false},          // overlong '/'
+      {"\xE0\x80\xAF", false},      // overlong
+      {"\xED\xA0\x80", false},      // surrogate U+D800
+      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+      {"\x80", false},              // lone continuation
       {"ab\xE9\x9F", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << "case " << testing::PrintToString(c.bytes);
+  for (const Case& c : cases)
+    EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << "case " << testing::PrintToString(c.bytes);
 }
 
 TEST(WaveformResample, NothingWrittenGivesZeros) {

@@ -31,7 +31,8 @@ TEST(Stress, ExportsAgainstTheDeviceCallback) {
   std::vector<float> wave(128);
   std::vector<float> samples(2 * 2400);
   for (int round = 0; round < 40; ++round) {
-    EXPECT_EQ(engine_generate_random(static_cast<std::uint64_t>(round), 2 + round % 3, round % 2), 0);
+    EXPECT_EQ(engine_generate_random(static_cast<std::uint64_t>(round), 2 + round % 3, round % 2),
+              0);
     const std::string text = ffi_test::exported_text();
     EXPECT_EQ(engine_load_graph_json(text.c_str()), 0);
     EXPECT_EQ(engine_mutate(static_cast<std::uint64_t>(round) * 7919, 0.3f), 0);
@@ -41,7 +42,8 @@ TEST(Stress, ExportsAgainstTheDeviceCallback) {
     EXPECT_EQ(engine_get_waveform(wave.data(), 128), 128);
     const float level = engine_get_level();
     EXPECT_TRUE(level >= 0.0f && level <= 1.0f);
-    EXPECT_EQ(engine_render(0.05f, samples.data(), static_cast<std::uint32_t>(samples.size())), 4800);
+    EXPECT_EQ(engine_render(0.05f, samples.data(), static_cast<std::uint32_t>(samples.size())),
+              4800);
     if (round % 8 == 0) {
       std::uint8_t* data = nullptr;
       std::uint32_t len = 0;
@@ -53,7 +55,10 @@ TEST(Stress, ExportsAgainstTheDeviceCallback) {
       EXPECT_EQ(engine_load_graph_json(text.c_str()), 0);
     }
     engine_reset();
-    if (round % 4 == 3) engine_pause(); else engine_play();
+    if (round % 4 == 3)
+      engine_pause();
+    else
+      engine_play();
   }
   done = true;
   device.join();

@@ -16,7 +16,11 @@ TEST(BeforeInit, EveryFunctionReportsTheMissingEngineAfterItsOwnChecks) {
   float buf[8] = {1, 1, 1, 1, 1, 1, 1, 1};
   std::uint8_t* data = reinterpret_cast<std::uint8_t*>(buf);
   std::uint32_t len = 77;
-  struct Case { const char* what; std::function<std::int32_t()> call; std::int32_t expected; };
+  struct Case {
+    const char* what;
+    std::function<std::int32_t()> call;
+    std::int32_t expected;
+  };
   const Case cases[] = {
       {"load NULL", [] { return engine_load_graph_json(nullptr); }, -1},
       {"load bad UTF-8", [] { return engine_load_graph_json(kBadUtf8); }, -2},

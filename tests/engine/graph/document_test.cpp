@@ -74,8 +74,7 @@ TEST(DocumentWrite, WorkedGraphGivesTheExactText) {
 }
 
 TEST(DocumentWrite, EmptyGraphIsFiveLines) {
-  EXPECT_EQ(to_json(SoundGraph{}),
-            "{\n  \"nodes\": [],\n  \"connections\": [],\n  \"seed\": 0\n}");
+  EXPECT_EQ(to_json(SoundGraph{}), "{\n  \"nodes\": [],\n  \"connections\": [],\n  \"seed\": 0\n}");
 }
 
 TEST(DocumentWrite, EveryKindAndEnumerationByName) {
@@ -89,7 +88,8 @@ TEST(DocumentWrite, EveryKindAndEnumerationByName) {
   };
   g.connect(2, "out", 3, "cutoff", ConnectionKind::Control);
   const std::string text = to_json(g);
-  EXPECT_NE(text.find("\"kind\": {\n        \"Oscillator\": \"Triangle\"\n      }"), std::string::npos);
+  EXPECT_NE(text.find("\"kind\": {\n        \"Oscillator\": \"Triangle\"\n      }"),
+            std::string::npos);
   EXPECT_NE(text.find("\"Noise\": \"Brown\""), std::string::npos);
   EXPECT_NE(text.find("\"Lfo\": \"Square\""), std::string::npos);
   EXPECT_NE(text.find("\"Filter\": \"HighPass\""), std::string::npos);
@@ -137,7 +137,8 @@ std::string connection_doc(const std::string& connection) {
 }
 
 std::string nested_arrays(int count) {
-  return std::string(static_cast<std::size_t>(count), '[') + std::string(static_cast<std::size_t>(count), ']');
+  return std::string(static_cast<std::size_t>(count), '[') +
+         std::string(static_cast<std::size_t>(count), ']');
 }
 
 struct ReadCase {
@@ -177,13 +178,16 @@ TEST(DocumentRead, AcceptsAndRejectsByTheReadingRules) {
       {R"({"nodes":[],"connections":[],"seed":0,"seed":0})", false},
       // A skipped value may hold numbers beyond the double range; kept values may not.
       {R"({"nodes":[],"connections":[],"seed":0,"x":1e400})", true},
-      {R"({"x":[-1e400,{"y":0.00001e99999999999999999999},1)" + std::string(400, '0') + R"(],"nodes":[],"connections":[],"seed":0})", true},
+      {R"({"x":[-1e400,{"y":0.00001e99999999999999999999},1)" + std::string(400, '0') +
+           R"(],"nodes":[],"connections":[],"seed":0})",
+       true},
       {R"({"x":1e400,"nodes":[],"connections":[],"seed":1e400})", false},
       {R"({"x":1e400,"nodes":[[0,"Mixer",{"a":1e400}]],"connections":[],"seed":0})", false},
       {R"({"x":1e400,"nodes":[[0,{"Mixer":1e400},{}]],"connections":[],"seed":0})", false},
       {R"({"x":1e400,"nodes":1e400,"connections":[],"seed":0})", false},
       {R"({"x":[1e400,1e4.00],"nodes":[],"connections":[],"seed":0})", false},
-      {R"({"x":[1e400,0.)" + std::string(400, '0') + R"(1],"nodes":[],"connections":[],"seed":0})", true},
+      {R"({"x":[1e400,0.)" + std::string(400, '0') + R"(1],"nodes":[],"connections":[],"seed":0})",
+       true},
       {R"({"nodes":{},"connections":[],"seed":0})", false},
       {R"({"nodes":null,"connections":[],"seed":0})", false},
       {R"({"nodes":[],"connections":{},"seed":0})", false},
@@ -202,10 +206,14 @@ TEST(DocumentRead, AcceptsAndRejectsByTheReadingRules) {
       {R"({"nodes":[[7,"Delay"]],"connections":[],"seed":0})", false},
       {R"({"nodes":[[7,"Delay",{},1]],"connections":[],"seed":0})", false},
       {R"({"nodes":[{"id":0,"kind":"Delay"}],"connections":[],"seed":0})", false},
-      {R"({"nodes":[{"id":0,"kind":"Delay","kind":"Delay","params":{}}],"connections":[],"seed":0})", false},
-      {R"({"nodes":[{"id":0,"id":0,"kind":"Delay","params":{}}],"connections":[],"seed":0})", false},
-      {R"({"nodes":[{"id":4294967295,"kind":"Delay","params":{}}],"connections":[],"seed":0})", true},
-      {R"({"nodes":[{"id":4294967296,"kind":"Delay","params":{}}],"connections":[],"seed":0})", false},
+      {R"({"nodes":[{"id":0,"kind":"Delay","kind":"Delay","params":{}}],"connections":[],"seed":0})",
+       false},
+      {R"({"nodes":[{"id":0,"id":0,"kind":"Delay","params":{}}],"connections":[],"seed":0})",
+       false},
+      {R"({"nodes":[{"id":4294967295,"kind":"Delay","params":{}}],"connections":[],"seed":0})",
+       true},
+      {R"({"nodes":[{"id":4294967296,"kind":"Delay","params":{}}],"connections":[],"seed":0})",
+       false},
       {R"({"nodes":[{"id":1.0,"kind":"Delay","params":{}}],"connections":[],"seed":0})", false},
       {R"({"nodes":[{"id":-1,"kind":"Delay","params":{}}],"connections":[],"seed":0})", false},
       {R"({"nodes":[{"id":null,"kind":"Delay","params":{}}],"connections":[],"seed":0})", false},
@@ -314,10 +322,9 @@ TEST(DocumentRead, WorkedTextReadsBackAndWritesTheSameText) {
 }
 
 TEST(DocumentRead, OtherFormsComeOutNormalised) {
-  const SoundGraph g = read_ok(
-      R"([[[3,{"Oscillator":{"Pulse":[0.3]}},{"b":1,"a":2}],)"
-      R"({"params":{},"extra":"x","kind":{"Drift":null},"id":9}],)"
-      R"([[0,"out",1,"rate","Control"]],42])");
+  const SoundGraph g = read_ok(R"([[[3,{"Oscillator":{"Pulse":[0.3]}},{"b":1,"a":2}],)"
+                               R"({"params":{},"extra":"x","kind":{"Drift":null},"id":9}],)"
+                               R"([[0,"out",1,"rate","Control"]],42])");
   ASSERT_EQ(g.nodes.size(), 2u);
   EXPECT_EQ(g.nodes[0].kind, NodeKind::make_oscillator(OscillatorType::pulse(0.3f)));
   EXPECT_EQ(g.nodes[1].kind, NodeKind::unit(NodeKind::Tag::Drift));
@@ -358,8 +365,8 @@ TEST(DocumentRead, OtherFormsComeOutNormalised) {
 }
 
 TEST(DocumentRead, RepeatedParamKeepsFirstPlaceAndLastValue) {
-  const SoundGraph g = read_ok(node_doc(R"({"Filter":"LowPass"})",
-                                        R"({"cutoff":100,"resonance":0.5,"cutoff":200})"));
+  const SoundGraph g = read_ok(
+      node_doc(R"({"Filter":"LowPass"})", R"({"cutoff":100,"resonance":0.5,"cutoff":200})"));
   const ParamMap& params = g.nodes.at(0).params;
   ASSERT_EQ(params.size(), 2u);
   auto it = params.begin();
@@ -371,7 +378,8 @@ TEST(DocumentRead, RepeatedParamKeepsFirstPlaceAndLastValue) {
 
 TEST(DocumentRead, RepeatedParamsAmongManyKeepFirstPlaces) {
   std::string params = "{";
-  for (int i = 0; i < 40; ++i) params += "\"p" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  for (int i = 0; i < 40; ++i)
+    params += "\"p" + std::to_string(i) + "\":" + std::to_string(i) + ",";
   params += R"("p3":-3,"p30":-30,"p0":-1})";
   const SoundGraph g = read_ok(node_doc("\"Mixer\"", params));
   const ParamMap& read = g.nodes.at(0).params;
@@ -379,7 +387,9 @@ TEST(DocumentRead, RepeatedParamsAmongManyKeepFirstPlaces) {
   int position = 0;
   for (const auto& [name, value] : read) {
     EXPECT_EQ(name, "p" + std::to_string(position));
-    const float expected = position == 0 ? -1.0f : (position == 3 || position == 30) ? -position : position;
+    const float expected = position == 0                       ? -1.0f
+                           : (position == 3 || position == 30) ? -position
+                                                               : position;
     EXPECT_EQ(value, expected) << name;
     ++position;
   }
@@ -419,9 +429,10 @@ TEST(DocumentRead, NumbersConvertToTheNearestFloat) {
 
 TEST(DocumentRead, SkippedNumbersBeyondTheDoubleRangeLeaveKeptValuesAlone) {
   // Digits inside strings are no numbers: the kept values after them read as written.
-  const SoundGraph g = read_ok(
-      R"({"x":["3\"4e999",1e400,[-2e400]],"nodes":[[5,"Mixer",{"7e400":8,"b":-1e-400}]],)"
-      R"("connections":[[1,"9e999",2,"in","Audio"]],"seed":6,"y":1)" + std::string(400, '9') + "}");
+  const SoundGraph g =
+      read_ok(R"({"x":["3\"4e999",1e400,[-2e400]],"nodes":[[5,"Mixer",{"7e400":8,"b":-1e-400}]],)"
+              R"("connections":[[1,"9e999",2,"in","Audio"]],"seed":6,"y":1)" +
+              std::string(400, '9') + "}");
   ASSERT_EQ(g.nodes.size(), 1u);
   EXPECT_EQ(g.nodes[0].id, 5u);
   EXPECT_EQ(*g.nodes[0].params.find("7e400"), 8.0f);
@@ -480,7 +491,8 @@ TEST(DocumentRead, TenMegabyteBracketBombFails) {
   std::string error;
   EXPECT_FALSE(from_json(std::string(size, '['), g, &error));
   EXPECT_FALSE(error.empty());
-  const std::string inside = R"({"nodes":[],"connections":[],"seed":0,"x":)" + std::string(size, '[');
+  const std::string inside =
+      R"({"nodes":[],"connections":[],"seed":0,"x":)" + std::string(size, '[');
   EXPECT_FALSE(from_json(inside, g, &error));
   EXPECT_FALSE(from_json(std::string(size, '{'), g, &error));
 }

@@ -19,8 +19,10 @@ struct OrderCase {
 
 SoundGraph make_graph(std::uint32_t node_count, const std::vector<Edge>& edges) {
   SoundGraph g;
-  for (std::uint32_t i = 0; i < node_count; ++i) g.nodes.push_back(GraphNode{i, NodeKind::unit(NodeKind::Tag::Envelope), {}});
-  for (const Edge& e : edges) g.connect(e.from, "out", e.to, e.kind == ConnectionKind::Audio ? "in" : "frequency", e.kind);
+  for (std::uint32_t i = 0; i < node_count; ++i)
+    g.nodes.push_back(GraphNode{i, NodeKind::unit(NodeKind::Tag::Envelope), {}});
+  for (const Edge& e : edges)
+    g.connect(e.from, "out", e.to, e.kind == ConnectionKind::Audio ? "in" : "frequency", e.kind);
   return g;
 }
 

@@ -63,7 +63,7 @@ TEST(BiquadFilterTest, DcGainIsOneForLowPassAndZeroForHighPass) {
   };
   const Case cases[] = {
       {FilterType::LowPass, 1000.0f, 0.707f, 1.0f}, {FilterType::LowPass, 200.0f, 5.0f, 1.0f},
-      {FilterType::LowPass, 100.0f, 0.707f, 1.0f},   {FilterType::HighPass, 1000.0f, 0.707f, 0.0f},
+      {FilterType::LowPass, 100.0f, 0.707f, 1.0f},  {FilterType::HighPass, 1000.0f, 0.707f, 0.0f},
       {FilterType::HighPass, 80.0f, 8.0f, 0.0f},
   };
   for (const Case& c : cases) {

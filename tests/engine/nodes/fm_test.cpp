@@ -35,7 +35,8 @@ TEST(FmVoiceTest, ConstructionDefaults) {
 
 TEST(FmVoiceTest, ZeroDepthsGiveThePlainSine) {
   FmVoice voice(48000.0f, 331.0f);
-  for (const char* name : {"op1_depth", "op2_depth", "op3_depth", "feedback"}) voice.set_param(name, 0.0f);
+  for (const char* name : {"op1_depth", "op2_depth", "op3_depth", "feedback"})
+    voice.set_param(name, 0.0f);
   voice.set_param("amplitude", 0.8f);
   voice.set_param("mod_depth", 3.0f);
   Oscillator sine(48000.0f, {OscillatorType::Wave::Sine, 0.0f}, 331.0f);
@@ -68,7 +69,8 @@ TEST(FmVoiceTest, OperatorPhaseIsARatioOfTheVoicePhase) {
 TEST(FmVoiceTest, OperatorChainWithFeedback) {
   FmVoice voice(48000.0f, 440.0f);
   const auto out = render(voice, 2048);
-  const double ratio[3] = {2.0, 3.01f, 0.5}, depth[3] = {1.5, 0.8f, 0.5}, feedback[3] = {0.0, 0.1f, 0.0};
+  const double ratio[3] = {2.0, 3.01f, 0.5}, depth[3] = {1.5, 0.8f, 0.5},
+               feedback[3] = {0.0, 0.1f, 0.0};
   double last[3] = {0, 0, 0};
   // The phase itself is accumulated in single precision, as the voice does,
   // so that only the per-sample arithmetic is compared.
@@ -141,7 +143,7 @@ TEST(WaveFolderTest, FoldValues) {
     float fold, mix, x, expected;
   };
   const Case cases[] = {
-      {1.0f, 1.0f, 0.5f, 1.0f},    {1.0f, 1.0f, 1.0f, 0.0f},       {1.0f, 1.0f, -0.5f, -1.0f},
+      {1.0f, 1.0f, 0.5f, 1.0f},        {1.0f, 1.0f, 1.0f, 0.0f},        {1.0f, 1.0f, -0.5f, -1.0f},
       {3.0f, 1.0f, 1.0f / 6.0f, 1.0f}, {3.0f, 1.0f, 0.25f, 0.7071068f}, {2.0f, 0.5f, 0.25f, 0.625f},
       {20.0f, 0.0f, 0.3f, 0.3f},
   };

@@ -56,7 +56,8 @@ TEST(LfoTest, RateIsClampedOnlyBySetParam) {
   struct Case {
     float value, stored;
   };
-  for (const Case c : {Case{0.0f, 0.01f}, Case{-3.0f, 0.01f}, Case{500.0f, 100.0f}, Case{7.5f, 7.5f}}) {
+  for (const Case c :
+       {Case{0.0f, 0.01f}, Case{-3.0f, 0.01f}, Case{500.0f, 100.0f}, Case{7.5f, 7.5f}}) {
     Lfo lfo(48000.0f, LfoShape::Sine);
     lfo.set_param("rate", c.value);
     EXPECT_EQ(lfo.rate(), c.stored) << c.value;
@@ -74,8 +75,9 @@ TEST(DriftTest, RateSetsThePeriod) {
   struct Case {
     float rate, period;
   };
-  for (const Case c : {Case{0.0f, 100.0f}, Case{0.005f, 100.0f}, Case{0.2f, 5.0f}, Case{4.0f, 0.25f},
-                       Case{20.0f, 0.05f}, Case{500.0f, 0.05f}, Case{kNaN, 0.05f}}) {
+  for (const Case c :
+       {Case{0.0f, 100.0f}, Case{0.005f, 100.0f}, Case{0.2f, 5.0f}, Case{4.0f, 0.25f},
+        Case{20.0f, 0.05f}, Case{500.0f, 0.05f}, Case{kNaN, 0.05f}}) {
     Drift built(48000.0f, c.rate);
     EXPECT_FLOAT_EQ(built.period(), c.period) << "built with " << c.rate;
     Drift drift(48000.0f);

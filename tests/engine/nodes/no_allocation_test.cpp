@@ -37,8 +37,9 @@ TEST(NoAllocationTest, ProcessSetParamAndResetNeverAllocate) {
   auto nodes = one_of_each();
   ASSERT_GT(allocations.load(), 0) << "the counting operator new is not in use";
   std::vector<float> in(512, 0.25f), out(512);
-  const char* names[] = {"frequency", "amplitude", "cutoff", "delay_time", "room_size",
-                         "op2_ratio", "feedback", "rate", "mix", "unknown_name_longer_than_sso"};
+  const char* names[] = {
+      "frequency", "amplitude", "cutoff", "delay_time", "room_size",
+      "op2_ratio", "feedback",  "rate",   "mix",        "unknown_name_longer_than_sso"};
   const long before = allocations.load();
   for (int round = 0; round < 4; ++round) {
     for (auto& node : nodes) {

@@ -34,7 +34,8 @@ TEST_P(OscillatorWaveTest, FirstCycleThenWrapsToPhaseZero) {
   const WaveCase& c = GetParam();
   Oscillator osc(kRate, c.type, 1.0f);
   const auto out = render(osc, 9);
-  for (std::size_t i = 0; i < 8; ++i) EXPECT_NEAR(out[i], c.first_cycle[i], 1e-6f) << "sample " << i;
+  for (std::size_t i = 0; i < 8; ++i)
+    EXPECT_NEAR(out[i], c.first_cycle[i], 1e-6f) << "sample " << i;
   EXPECT_NEAR(out[8], c.first_cycle[0], 1e-6f) << "phase must wrap back to 0";
   EXPECT_FLOAT_EQ(osc.phase(), 0.125f);
 }

@@ -56,7 +56,8 @@ TEST(ReverbTest, RoomSizeAndDampingReachEveryComb) {
   struct Case {
     float room_size, damping, feedback;
   };
-  for (const Case c : {Case{1.0f, 0.25f, 0.98f}, Case{0.0f, 0.0f, 0.28f}, Case{0.5f, 1.0f, 0.63f}}) {
+  for (const Case c :
+       {Case{1.0f, 0.25f, 0.98f}, Case{0.0f, 0.0f, 0.28f}, Case{0.5f, 1.0f, 0.63f}}) {
     Reverb r(44100.0f);
     r.set_param("room_size", c.room_size);
     r.set_param("damping", c.damping);

@@ -41,15 +41,24 @@ TEST(GenerateRandomGraph, SeedZeroFourVoicesLoop) {
   EXPECT_EQ(g.seed, 0u);
 
   const std::vector<NodeKind> kinds{
-      NodeKind::unit(Tag::FmVoice),          NodeKind::make_lfo(LfoShape::Saw),
-      NodeKind::unit(Tag::WaveFolder),       NodeKind::unit(Tag::Delay),
-      NodeKind::unit(Tag::FmVoice),          NodeKind::unit(Tag::WaveFolder),
-      NodeKind::make_filter(FilterType::LowPass), NodeKind::make_lfo(LfoShape::Sine),
-      NodeKind::make_lfo(LfoShape::Sine),    NodeKind::unit(Tag::FmVoice),
-      NodeKind::make_lfo(LfoShape::Triangle), NodeKind::unit(Tag::WaveFolder),
-      NodeKind::make_noise(NoiseType::Pink), NodeKind::make_lfo(LfoShape::Saw),
-      NodeKind::unit(Tag::WaveFolder),       NodeKind::make_filter(FilterType::LowPass),
-      NodeKind::make_lfo(LfoShape::Saw),     NodeKind::unit(Tag::Reverb),
+      NodeKind::unit(Tag::FmVoice),
+      NodeKind::make_lfo(LfoShape::Saw),
+      NodeKind::unit(Tag::WaveFolder),
+      NodeKind::unit(Tag::Delay),
+      NodeKind::unit(Tag::FmVoice),
+      NodeKind::unit(Tag::WaveFolder),
+      NodeKind::make_filter(FilterType::LowPass),
+      NodeKind::make_lfo(LfoShape::Sine),
+      NodeKind::make_lfo(LfoShape::Sine),
+      NodeKind::unit(Tag::FmVoice),
+      NodeKind::make_lfo(LfoShape::Triangle),
+      NodeKind::unit(Tag::WaveFolder),
+      NodeKind::make_noise(NoiseType::Pink),
+      NodeKind::make_lfo(LfoShape::Saw),
+      NodeKind::unit(Tag::WaveFolder),
+      NodeKind::make_filter(FilterType::LowPass),
+      NodeKind::make_lfo(LfoShape::Saw),
+      NodeKind::unit(Tag::Reverb),
       NodeKind::make_lfo(LfoShape::Square),
   };
   ASSERT_EQ(g.nodes.size(), kinds.size());
@@ -58,10 +67,22 @@ TEST(GenerateRandomGraph, SeedZeroFourVoicesLoop) {
     EXPECT_EQ(g.nodes[i].id, i);
   }
 
-  expect_connections(g, {{1, 0, "mod_depth"}, {0, 2, "in"},       {2, 3, "in"},        {4, 5, "in"},
-                         {5, 6, "in"},        {7, 6, "cutoff"},   {8, 4, "frequency"}, {10, 9, "mod_depth"},
-                         {9, 11, "in"},       {13, 12, "mod_depth"}, {12, 14, "in"},   {14, 15, "in"},
-                         {16, 15, "cutoff"},  {15, 17, "in"},     {18, 12, "frequency"}, {17, 11, "frequency"}});
+  expect_connections(g, {{1, 0, "mod_depth"},
+                         {0, 2, "in"},
+                         {2, 3, "in"},
+                         {4, 5, "in"},
+                         {5, 6, "in"},
+                         {7, 6, "cutoff"},
+                         {8, 4, "frequency"},
+                         {10, 9, "mod_depth"},
+                         {9, 11, "in"},
+                         {13, 12, "mod_depth"},
+                         {12, 14, "in"},
+                         {14, 15, "in"},
+                         {16, 15, "cutoff"},
+                         {15, 17, "in"},
+                         {18, 12, "frequency"},
+                         {17, 11, "frequency"}});
 
   // Exact single-precision values: a fused multiply-add would move them.
   EXPECT_EQ(param(g.nodes[0], "frequency"), 1771.61975f);
@@ -73,10 +94,12 @@ TEST(GenerateRandomGraph, SeedZeroFourVoicesLoop) {
 
 TEST(GenerateRandomGraph, SeedZeroOneVoiceLoop) {
   const SoundGraph g = generate_random_graph(0, 1, false);
-  const std::vector<NodeKind> kinds{NodeKind::make_noise(NoiseType::Brown), NodeKind::make_lfo(LfoShape::Square),
-                                    NodeKind::make_filter(FilterType::HighPass), NodeKind::make_lfo(LfoShape::Square)};
+  const std::vector<NodeKind> kinds{
+      NodeKind::make_noise(NoiseType::Brown), NodeKind::make_lfo(LfoShape::Square),
+      NodeKind::make_filter(FilterType::HighPass), NodeKind::make_lfo(LfoShape::Square)};
   ASSERT_EQ(g.nodes.size(), kinds.size());
-  for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(g.nodes[i].kind, kinds[i]) << "node " << i;
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    EXPECT_EQ(g.nodes[i].kind, kinds[i]) << "node " << i;
 
   EXPECT_EQ(param(g.nodes[0], "amplitude"), 0.368290097f);
   EXPECT_EQ(param(g.nodes[0], "pan"), 0.5f);
@@ -122,7 +145,9 @@ TEST(GenerateRandomGraph, ModesAgreeUpToTheFirstSource) {
   }
 }
 
-bool is_modulator(const GraphNode& n) { return n.kind.tag == Tag::Lfo || n.kind.tag == Tag::Drift; }
+bool is_modulator(const GraphNode& n) {
+  return n.kind.tag == Tag::Lfo || n.kind.tag == Tag::Drift;
+}
 
 // Checks the structure every generated graph must have.
 void check_invariants(const SoundGraph& g, std::uint32_t voices, bool open) {
@@ -132,7 +157,9 @@ void check_invariants(const SoundGraph& g, std::uint32_t voices, bool open) {
     const GraphNode& node = g.nodes[i];
     ASSERT_EQ(node.id, i);
     switch (node.kind.tag) {
-      case Tag::Oscillator: case Tag::FmVoice: case Tag::Noise: {
+      case Tag::Oscillator:
+      case Tag::FmVoice:
+      case Tag::Noise: {
         ++sources;
         const float pan = param(node, "pan");
         if (voices == 1) {
@@ -144,7 +171,8 @@ void check_invariants(const SoundGraph& g, std::uint32_t voices, bool open) {
         if (node.kind.tag == Tag::Noise) {
           EXPECT_FALSE(node.params.contains("frequency"));
         }
-        if (node.kind.tag == Tag::Oscillator && node.kind.oscillator.wave == OscillatorType::Wave::Pulse) {
+        if (node.kind.tag == Tag::Oscillator &&
+            node.kind.oscillator.wave == OscillatorType::Wave::Pulse) {
           EXPECT_GE(node.kind.oscillator.width, 0.1f);
           EXPECT_LT(node.kind.oscillator.width, 0.9f);
         }
@@ -159,7 +187,10 @@ void check_invariants(const SoundGraph& g, std::uint32_t voices, bool open) {
           EXPECT_EQ(param(node, "depth"), 1.0f);
         }
         break;
-      case Tag::WaveFolder: case Tag::Filter: case Tag::Delay: case Tag::Reverb:
+      case Tag::WaveFolder:
+      case Tag::Filter:
+      case Tag::Delay:
+      case Tag::Reverb:
         break;
       default:
         ADD_FAILURE() << "unexpected kind at " << i;
@@ -220,7 +251,8 @@ TEST(GenerateRandomGraph, InvariantsOverManySeeds) {
     for (bool open : {false, true}) {
       for (std::uint32_t voices : {1u, 2u, 4u, 7u}) {
         const SoundGraph g = generate_random_graph(seed * 2654435761ull, voices, open);
-        SCOPED_TRACE("seed " + std::to_string(seed) + " voices " + std::to_string(voices) + (open ? " open" : " loop"));
+        SCOPED_TRACE("seed " + std::to_string(seed) + " voices " + std::to_string(voices) +
+                     (open ? " open" : " loop"));
         check_invariants(g, voices, open);
         check_noise_filtered(g);
         if (testing::Test::HasFailure()) return;

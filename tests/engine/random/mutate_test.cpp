@@ -64,7 +64,8 @@ TEST(MutateGraph, SameSeedAndAmountGiveTheSameResult) {
 
 TEST(MutateGraph, PanDrawsNothing) {
   SoundGraph with_pan, without_pan;
-  with_pan.nodes = {node_with(0, {{"pan", 0.3f}}), node_with(1, {{"mix", 0.5f}, {"pan", 0.7f}, {"damping", 0.4f}})};
+  with_pan.nodes = {node_with(0, {{"pan", 0.3f}}),
+                    node_with(1, {{"mix", 0.5f}, {"pan", 0.7f}, {"damping", 0.4f}})};
   without_pan.nodes = {node_with(0, {}), node_with(1, {{"mix", 0.5f}, {"damping", 0.4f}})};
   for (std::uint64_t seed = 0; seed < 64; ++seed) {
     const SoundGraph a = mutate_graph(with_pan, seed, 1.0f);
@@ -128,10 +129,12 @@ float rounded_mutation(float value, float amount, float f) {
 
 TEST(MutateGraph, FollowsTheDrawOrderWithSeparatelyRoundedArithmetic) {
   const float amount = 0.3f;
-  const std::uint64_t threshold = RandomStream::bernoulli_threshold(static_cast<double>(amount) * 0.6);
+  const std::uint64_t threshold =
+      RandomStream::bernoulli_threshold(static_cast<double>(amount) * 0.6);
   SoundGraph g;
-  g.nodes = {node_with(0, {{"frequency", 1771.61975f}, {"pan", 0.4f}, {"amplitude", 0.624386787f}}),
-             node_with(1, {{"rate", 0.0318292938f}, {"depth", 1030.15234f}, {"mix", 0.262302935f}})};
+  g.nodes = {
+      node_with(0, {{"frequency", 1771.61975f}, {"pan", 0.4f}, {"amplitude", 0.624386787f}}),
+      node_with(1, {{"rate", 0.0318292938f}, {"depth", 1030.15234f}, {"mix", 0.262302935f}})};
   for (std::uint64_t seed = 0; seed < 200; ++seed) {
     const SoundGraph m = mutate_graph(g, seed, amount);
     RandomStream rng(seed);
@@ -140,7 +143,8 @@ TEST(MutateGraph, FollowsTheDrawOrderWithSeparatelyRoundedArithmetic) {
       for (const auto& [name, value] : g.nodes[i].params) {
         float expected = value;
         if (name != "pan" && rng.next_wide() < threshold) {
-          const float f = static_cast<float>(static_cast<double>(rng.next_word() >> 9) * 0x1p-23 * 2.0 - 1.0);
+          const float f =
+              static_cast<float>(static_cast<double>(rng.next_word() >> 9) * 0x1p-23 * 2.0 - 1.0);
           expected = std::clamp(rounded_mutation(value, amount, f), 0.001f, 20000.0f);
         }
         EXPECT_EQ(out->second, expected) << "seed " << seed << " " << name;
