@@ -31,13 +31,13 @@ const GlobalParams& SoundService::defaultParams() {
   return defaults;
 }
 
-SoundService::SoundService()
-    : _random(QRandomGenerator::securelySeeded()), _params(defaultParams()) {
+SoundService::SoundService(QObject* parent)
+    : QObject(parent), _random(QRandomGenerator::securelySeeded()), _params(defaultParams()) {
   _tryInitNative(std::nullopt);
 }
 
-SoundService::SoundService(const QStringList& libraryPaths)
-    : _random(QRandomGenerator::securelySeeded()), _params(defaultParams()) {
+SoundService::SoundService(const QStringList& libraryPaths, QObject* parent)
+    : QObject(parent), _random(QRandomGenerator::securelySeeded()), _params(defaultParams()) {
   _tryInitNative(libraryPaths);
 }
 

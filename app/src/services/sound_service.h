@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QPair>
 #include <QRandomGenerator>
 #include <QString>
@@ -16,16 +17,16 @@
 
 // The application's one object for sound. Without a usable engine library
 // it stays not ready and answers with placeholders, so the interface keeps
-// working.
-class SoundService {
+// working. A QObject so that the interface can hand it to the elements that
+// poll it (the visualizers).
+class SoundService : public QObject {
+  Q_OBJECT
+
  public:
   // Binds the engine from its default places and initialises it.
-  SoundService();
+  explicit SoundService(QObject* parent = nullptr);
   // Binds the engine from the given library paths, tried in order.
-  explicit SoundService(const QStringList& libraryPaths);
-
-  SoundService(const SoundService&) = delete;
-  SoundService& operator=(const SoundService&) = delete;
+  explicit SoundService(const QStringList& libraryPaths, QObject* parent = nullptr);
 
   bool ready() const { return _ready && _bindings != nullptr; }
 
