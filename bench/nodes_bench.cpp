@@ -6,10 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/nodes/biquad_filter.h"
+#include "engine/nodes/delay_line.h"
+#include "engine/nodes/distortion.h"
+#include "engine/nodes/envelope.h"
 #include "engine/nodes/fm.h"
 #include "engine/nodes/modulator.h"
 #include "engine/nodes/oscillator.h"
-#include "engine/nodes/processor.h"
+#include "engine/nodes/reverb.h"
 
 namespace tonalith {
 namespace {

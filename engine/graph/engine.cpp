@@ -6,9 +6,11 @@
 
 #include "engine/graph/denormals.h"
 #include "engine/nodes/dsp_math.h"
+#include "engine/nodes/envelope.h"
 #include "engine/nodes/fm.h"
 #include "engine/nodes/modulator.h"
 #include "engine/nodes/oscillator.h"
+#include "engine/nodes/reverb.h"
 
 namespace tonalith {
 

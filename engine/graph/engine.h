@@ -15,8 +15,10 @@
 #include "engine/graph/sound_graph.h"
 #include "engine/graph/taps.h"
 #include "engine/nodes/audio_node.h"
+#include "engine/nodes/biquad_filter.h"
+#include "engine/nodes/delay_line.h"
+#include "engine/nodes/distortion.h"
 #include "engine/nodes/modulator.h"
-#include "engine/nodes/processor.h"
 
 namespace tonalith {
 

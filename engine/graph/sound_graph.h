@@ -8,23 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/nodes/node_shapes.h"
+
 namespace tonalith {
-
-enum class NoiseType : std::uint8_t { White, Pink, Brown };
-enum class FilterType : std::uint8_t { LowPass, HighPass };
-// Not the order of the oscillator waveforms.
-enum class LfoShape : std::uint8_t { Sine, Triangle, Square, Saw };
-
-struct OscillatorType {
-  enum class Wave : std::uint8_t { Sine, Square, Saw, Triangle, Pulse };
-  Wave wave = Wave::Sine;
-  float width = 0.0f;  // pulse width, meaningful only for Pulse
-
-  static OscillatorType pulse(float w) { return {Wave::Pulse, w}; }
-  friend bool operator==(const OscillatorType& a, const OscillatorType& b) {
-    return a.wave == b.wave && (a.wave != Wave::Pulse || a.width == b.width);
-  }
-};
 
 // A node kind with the payload of the kinds that carry one.
 struct NodeKind {

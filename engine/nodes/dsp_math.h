@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <limits>
 
 namespace tonalith::dsp {
 
@@ -19,6 +21,16 @@ inline float max(float v, float m) noexcept {
 }
 inline float min(float v, float m) noexcept {
   return std::fmin(v, m);
+}
+
+// Truncating float-to-count conversion that saturates instead of being
+// undefined: NaN and negatives give 0.
+inline std::size_t to_count(float v) noexcept {
+  if (!(v > 0.0f)) return 0;
+  if (v >= static_cast<float>(std::numeric_limits<std::size_t>::max())) {
+    return std::numeric_limits<std::size_t>::max();
+  }
+  return static_cast<std::size_t>(v);
 }
 
 // Advances a phase in cycles, wrapping once when it reaches 1.

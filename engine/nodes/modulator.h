@@ -1,8 +1,8 @@
 // Control-signal sources: a periodic LFO and a slow random drift.
 #pragma once
 
-#include "engine/graph/sound_graph.h"
 #include "engine/nodes/audio_node.h"
+#include "engine/nodes/node_shapes.h"
 
 namespace tonalith {
 

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "engine/graph/sound_graph.h"
 #include "engine/nodes/audio_node.h"
+#include "engine/nodes/node_shapes.h"
 
 namespace tonalith {
 

@@ -4,10 +4,14 @@
 #include <limits>
 #include <string>
 
+#include "engine/nodes/biquad_filter.h"
+#include "engine/nodes/delay_line.h"
+#include "engine/nodes/distortion.h"
+#include "engine/nodes/envelope.h"
 #include "engine/nodes/fm.h"
 #include "engine/nodes/modulator.h"
 #include "engine/nodes/oscillator.h"
-#include "engine/nodes/processor.h"
+#include "engine/nodes/reverb.h"
 #include "tests/engine/engine/graph_builder.h"
 
 namespace tonalith {

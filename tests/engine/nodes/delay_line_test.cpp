@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/nodes/processor.h"
+#include "engine/nodes/delay_line.h"
 
 namespace tonalith {
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/nodes/processor.h"
+#include "engine/nodes/envelope.h"
 
 namespace tonalith {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/nodes/processor.h"
+#include "engine/nodes/reverb.h"
 
 namespace tonalith {
 namespace {

@@ -1,24 +1,13 @@
-#include "engine/nodes/processor.h"
+#include "engine/nodes/reverb.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <utility>
 
 #include "engine/nodes/dsp_math.h"
 
 namespace tonalith {
-namespace {
 
-// Truncating float-to-count conversion that saturates instead of being
-// undefined: NaN and negatives give 0.
-std::size_t to_count(float v) noexcept {
-  if (!(v > 0.0f)) return 0;
-  if (v >= static_cast<float>(std::numeric_limits<std::size_t>::max())) {
-    return std::numeric_limits<std::size_t>::max();
-  }
-  return static_cast<std::size_t>(v);
-}
+namespace {
 
 constexpr std::array<std::size_t, Reverb::kCombCount> kCombTunings = {1116, 1188, 1277, 1356,
                                                                       1422, 1491, 1557, 1617};
@@ -35,196 +24,6 @@ std::array<Element, N> make_bank(float sample_rate, const std::array<std::size_t
 }
 
 }  // namespace
-
-// --- AdsrEnvelope -----------------------------------------------------------
-
-AdsrEnvelope::AdsrEnvelope(float sample_rate) : sample_rate_(sample_rate) {}
-
-void AdsrEnvelope::step() noexcept {
-  switch (stage_) {
-    case Stage::Idle:
-      level_ = 0.0f;
-      break;
-    case Stage::Attack:
-      level_ += 1.0f / (sample_rate_ * attack_);
-      if (level_ >= 1.0f) {
-        level_ = 1.0f;
-        stage_ = Stage::Decay;
-      }
-      break;
-    case Stage::Decay:
-      level_ -= (1.0f - sustain_) / (sample_rate_ * decay_);
-      if (level_ <= sustain_) {
-        level_ = sustain_;
-        stage_ = Stage::Sustain;
-      }
-      break;
-    case Stage::Sustain:
-      break;
-    case Stage::Release:
-      level_ -= sustain_ / (sample_rate_ * release_);
-      if (level_ <= 0.0f) {
-        level_ = 0.0f;
-        stage_ = Stage::Idle;
-      }
-      break;
-  }
-}
-
-void AdsrEnvelope::process(const float* in, float* out, std::size_t n) noexcept {
-  if (stage_ == Stage::Idle) {
-    // The step holds the level at 0 and the stage at Idle for every sample.
-    level_ = 0.0f;
-    for (std::size_t i = 0; i < n; ++i) out[i] = in[i] * 0.0f;
-    return;
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    step();
-    out[i] = in[i] * level_;
-  }
-}
-
-void AdsrEnvelope::set_param(std::string_view name, float value) noexcept {
-  if (name == "attack") {
-    attack_ = dsp::max(value, 0.001f);
-  } else if (name == "decay") {
-    decay_ = dsp::max(value, 0.001f);
-  } else if (name == "sustain") {
-    sustain_ = dsp::clamp(value, 0.0f, 1.0f);
-  } else if (name == "release") {
-    release_ = dsp::max(value, 0.001f);
-  }
-}
-
-void AdsrEnvelope::reset() noexcept {
-  stage_ = Stage::Idle;
-  level_ = 0.0f;
-}
-
-// --- BiquadFilter -----------------------------------------------------------
-
-BiquadFilter::BiquadFilter(float sample_rate, FilterType type, float cutoff)
-    : cutoff_(cutoff), sample_rate_(sample_rate), type_(type) {
-  update_coefficients();
-}
-
-void BiquadFilter::update_coefficients() noexcept {
-  const float w0 = (dsp::kTwoPi * cutoff_) / sample_rate_;
-  const float c = std::cos(w0);
-  const float s = std::sin(w0);
-  const float alpha = s / (2.0f * q_);
-  const float a0 = 1.0f + alpha;
-  if (type_ == FilterType::HighPass) {
-    coef_.b0 = ((1.0f + c) * 0.5f) / a0;
-    coef_.b1 = -(1.0f + c) / a0;
-  } else {
-    coef_.b0 = ((1.0f - c) * 0.5f) / a0;
-    coef_.b1 = (1.0f - c) / a0;
-  }
-  coef_.b2 = coef_.b0;
-  coef_.a1 = (-2.0f * c) / a0;
-  coef_.a2 = (1.0f - alpha) / a0;
-}
-
-void BiquadFilter::process(const float* in, float* out, std::size_t n) noexcept {
-  const Coefficients k = coef_;
-  float x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
-  for (std::size_t i = 0; i < n; ++i) {
-    const float x = in[i];
-    float y = (k.b0 * x + k.b1 * x1) + k.b2 * x2;
-    y -= k.a1 * y1;
-    y -= k.a2 * y2;
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-    out[i] = y;
-  }
-  x1_ = x1;
-  x2_ = x2;
-  y1_ = y1;
-  y2_ = y2;
-}
-
-void BiquadFilter::set_param(std::string_view name, float value) noexcept {
-  if (name == "cutoff") {
-    cutoff_ = dsp::clamp(value, 20.0f, 0.49f * sample_rate_);
-    update_coefficients();
-  } else if (name == "resonance") {
-    q_ = dsp::clamp(value, 0.1f, 20.0f);
-    update_coefficients();
-  }
-}
-
-void BiquadFilter::reset() noexcept {
-  x1_ = x2_ = y1_ = y2_ = 0.0f;
-}
-
-// --- Distortion -------------------------------------------------------------
-
-void Distortion::process(const float* in, float* out, std::size_t n) noexcept {
-  const float drive = drive_, mix = mix_, dry = 1.0f - mix_;
-  for (std::size_t i = 0; i < n; ++i) {
-    const float x = in[i];
-    out[i] = dry * x + mix * std::tanh(drive * x);
-  }
-}
-
-void Distortion::set_param(std::string_view name, float value) noexcept {
-  if (name == "drive") {
-    drive_ = dsp::clamp(value, 1.0f, 50.0f);
-  } else if (name == "mix") {
-    mix_ = dsp::clamp(value, 0.0f, 1.0f);
-  }
-}
-
-void Distortion::reset() noexcept {}
-
-// --- DelayLine --------------------------------------------------------------
-
-// At least one slot, so that rates too low to be supported still index safely.
-DelayLine::DelayLine(float sample_rate, float delay_time)
-    : buffer_(std::max<std::size_t>(to_count(5.0f * sample_rate), 1), 0.0f),
-      delay_time_(delay_time),
-      sample_rate_(sample_rate) {}
-
-void DelayLine::process(const float* in, float* out, std::size_t n) noexcept {
-  const std::size_t size = buffer_.size();
-  // Clamped delay times never exceed the line; the bound keeps an unclamped
-  // construction value from reading outside it.
-  const std::size_t delay = std::min(to_count(delay_time_ * sample_rate_), size);
-  const std::size_t read_offset = size - delay;
-  float* buffer = buffer_.data();
-  const float feedback = feedback_, mix = mix_, dry = 1.0f - mix_;
-  std::size_t w = write_pos_;
-  for (std::size_t i = 0; i < n; ++i) {
-    const float x = in[i];
-    std::size_t r = w + read_offset;
-    if (r >= size) r -= size;
-    const float delayed = buffer[r];
-    buffer[w] = x + feedback * delayed;
-    if (++w == size) w = 0;
-    out[i] = dry * x + mix * delayed;
-  }
-  write_pos_ = w;
-}
-
-void DelayLine::set_param(std::string_view name, float value) noexcept {
-  if (name == "delay_time") {
-    delay_time_ = dsp::clamp(value, 0.001f, 5.0f);
-  } else if (name == "feedback") {
-    feedback_ = dsp::clamp(value, 0.0f, 0.95f);
-  } else if (name == "mix") {
-    mix_ = dsp::clamp(value, 0.0f, 1.0f);
-  }
-}
-
-void DelayLine::reset() noexcept {
-  std::fill(buffer_.begin(), buffer_.end(), 0.0f);
-  write_pos_ = 0;
-}
-
-// --- Reverb -----------------------------------------------------------------
 
 Comb::Comb(std::size_t length) : buffer_(length, 0.0f) {}
 
@@ -243,7 +42,7 @@ void AllPass::clear() noexcept {
 
 std::size_t Reverb::scaled_length(float sample_rate, std::size_t tuning) noexcept {
   const float scaled = (static_cast<float>(tuning) * sample_rate) / 44100.0f;
-  return to_count(dsp::max(scaled, 1.0f));
+  return dsp::to_count(dsp::max(scaled, 1.0f));
 }
 
 Reverb::Reverb(float sample_rate)
