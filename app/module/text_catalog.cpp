@@ -1,0 +1,55 @@
+#include "text_catalog.h"
+
+#include "app/l10n/generated/app_localizations.h"
+
+#include <QLocale>
+
+#include <memory>
+
+namespace {
+
+struct PlainEntry {
+  const char* key;
+  QString (AppLocalizations::*text)() const;
+};
+
+struct ComposedEntry {
+  const char* key;
+  qsizetype argumentCount;
+  QString (*compose)(const AppLocalizations&, const QVariantList&);
+};
+
+#include "text_catalog_table.inc"
+
+std::unique_ptr<AppLocalizations> textsFor(const QString& language) {
+  if (AppLocalizations::supportedLanguageCodes().contains(language)) {
+    return lookupAppLocalizations(language);
+  }
+  return lookupAppLocalizations(QStringLiteral("en"));
+}
+
+}  // namespace
+
+QVariantMap TextCatalog::plainTexts(const QString& language) const {
+  const auto texts = textsFor(language);
+  QVariantMap map;
+  for (const PlainEntry& entry : kPlainEntries) {
+    map.insert(QString::fromLatin1(entry.key), ((*texts).*entry.text)());
+  }
+  return map;
+}
+
+QString TextCatalog::compose(const QString& language, const QString& key,
+                             const QVariantList& arguments) const {
+  for (const ComposedEntry& entry : kComposedEntries) {
+    if (key == QLatin1String(entry.key)) {
+      if (arguments.size() != entry.argumentCount) return {};
+      return entry.compose(*textsFor(language), arguments);
+    }
+  }
+  return {};
+}
+
+bool TextCatalog::isSupported(const QString& language) const {
+  return AppLocalizations::supportedLanguageCodes().contains(language);
+}

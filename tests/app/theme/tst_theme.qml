@@ -1,0 +1,69 @@
+import QtQuick
+import QtTest
+import Murmel
+
+Item {
+    id: root
+    width: 200; height: 200
+
+    Text { id: plain; text: Texts.explore }
+    Text { id: composed; text: Texts.favoritesTitle(3) }
+    Rectangle { id: swatch; color: Theme.primary }
+
+    TestCase {
+        name: "Theme"
+
+        function test_rolesComeFromTheSeedScheme() {
+            // Dark tonal-spot roles of the seed #1A1A2E.
+            verify(Qt.colorEqual(Theme.primary, "#C2C1FF"), Theme.primary)
+            verify(Qt.colorEqual(Theme.contentOnPrimary, "#2A2A60"), Theme.contentOnPrimary)
+            verify(Qt.colorEqual(Theme.surface, "#131318"), Theme.surface)
+            verify(Qt.colorEqual(Theme.surfaceContainerHigh, "#2A292F"))
+        }
+
+        function test_colourChangeAnimatesOver200ms() {
+            const before = Theme.primary.toString()
+            Theme.primary = "#FF0000"
+            wait(60)
+            verify(!Qt.colorEqual(swatch.color, before), "started")
+            verify(!Qt.colorEqual(swatch.color, "#FF0000"), "still running")
+            tryVerify(() => Qt.colorEqual(swatch.color, "#FF0000"), 1000)
+            Theme.primary = before
+            tryVerify(() => Qt.colorEqual(swatch.color, before), 1000)
+        }
+
+        function test_iconFontLoads() {
+            tryCompare(Icons._font, "status", FontLoader.Ready)
+            compare(Icons.family, "Material Icons")
+        }
+    }
+
+    TestCase {
+        name: "Texts"
+
+        function cleanup() { Texts.language = "en" }
+
+        function test_bindingsFollowTheLanguage() {
+            Texts.language = "en"
+            compare(plain.text, "Explore")
+            compare(composed.text, "Sound Snapshots (3)")
+            Texts.language = "de"
+            compare(plain.text, "Erkunden")
+            compare(composed.text, "Klang-Snapshots (3)")
+            Texts.language = "ja"
+            compare(composed.text, "サウンドスナップショット（3）")
+        }
+
+        function test_unsupportedLanguageShowsEnglish() {
+            Texts.language = "ko"
+            compare(plain.text, "Explore")
+            compare(Texts.versionLine("1.2"), "Version 1.2")
+        }
+
+        function test_argumentsAreInsertedUnchanged() {
+            compare(Texts.savedSnapshot("a\"b", ""), "Saved snapshot \"a\"b\"")
+            compare(Texts.secondsUnit(600), "600s")
+            compare(Texts.recordedShareHint(-5), "Recorded -5s of audio — choose where to share")
+        }
+    }
+}
