@@ -2,9 +2,9 @@
 
 #include "app/l10n/generated/product_settings.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 // The product values that the information dialogs show (app/l10n/data/product.json).
 class ProductInfo : public QObject {

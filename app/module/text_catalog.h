@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 // The translated texts as QML reaches them; the singleton Texts builds on it.
 // Stateless: every call names the language, so a binding that passes the
