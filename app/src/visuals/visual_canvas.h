@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QBrush>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointF>
+#include <QSizeF>
+
+#include <cstdint>
+#include <vector>
+
+// How a shape is painted: filled or stroked, with a solid colour or a
+// gradient (in logical coordinates), optionally through a soft edge.
+struct VisualPaint {
+  enum class Style { fill, stroke };
+
+  QBrush brush = QBrush(Qt::white);
+  Style style = Style::fill;
+  double strokeWidth = 1.0;
+  Qt::PenCapStyle cap = Qt::FlatCap;
+  // Standard deviation σ, in logical pixels, of the Gaussian blur that the
+  // shape's coverage goes through (blurred inside and outside its outline);
+  // 0 draws sharp, antialiased edges.
+  double softEdge = 0.0;
+};
+
+// The surface the schemes paint on: an ARGB32_Premultiplied image whose
+// devicePixelRatio maps the schemes' logical pixels to its pixels.
+// Shapes blend source-over in the order drawn. Keep one canvas for many
+// frames: it reuses its scratch buffers.
+class VisualCanvas {
+ public:
+  VisualCanvas() = default;
+  ~VisualCanvas();
+  VisualCanvas(const VisualCanvas&) = delete;
+  VisualCanvas& operator=(const VisualCanvas&) = delete;
+
+  // Starts a frame on `target`; the canvas does not clear it.
+  void begin(QImage* target);
+  void end();
+  bool active() const { return _target != nullptr; }
+
+  // The target's size in logical pixels.
+  QSizeF size() const;
+
+  void drawPath(const QPainterPath& path, const VisualPaint& paint);
+  // A filled disc or a stroked circle.
+  void drawCircle(QPointF centre, double radius, const VisualPaint& paint);
+  void drawLine(QPointF from, QPointF to, const VisualPaint& paint);
+
+  // The join of stroked paths: a miter that turns into a bevel where its tip
+  // would reach beyond twice the stroke width from the joint.
+  static constexpr double miterLimit = 2.0;
+
+ private:
+  QPen _pen(const VisualPaint& paint) const;
+  void _drawSoft(const QPainterPath& path, const VisualPaint& paint);
+  void _prepareMask(int width, int height);
+  void _prepareSource(const QBrush& brush, const QRect& region);
+  void _composite(const float* coverage, int x0, int lines, int y0, int rows, const QRect& region);
+
+  QImage* _target = nullptr;
+  std::uint32_t* _bits = nullptr;
+  qsizetype _stride = 0;  // in pixels
+  double _scale = 1.0;
+  QPainter _painter;
+
+  // Scratch for soft edges, kept across shapes and frames.
+  QImage _mask;
+  QPainter _maskPainter;
+  std::vector<float> _columns;  // coverage blurred along y, region-sized
+  std::vector<float> _block;
+  std::vector<float> _blockScratch;
+  std::vector<float> _rowScratch;
+  std::vector<std::uint8_t> _occupied;
+  std::vector<std::uint8_t> _activeY;
+  std::vector<std::uint8_t> _activeX;
+  // Colour source of the shape being drawn.
+  std::uint32_t _solid = 0;
+  std::vector<std::uint32_t> _columnColours;  // a gradient that varies along x only
+  QImage _layer;                              // any other brush
+  enum class Source { solid, columns, layer } _source = Source::solid;
+};
