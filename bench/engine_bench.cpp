@@ -2,6 +2,8 @@
 // reported as a realtime factor (seconds of sound per second of CPU).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "engine/graph/engine.h"
@@ -100,6 +102,67 @@ BENCHMARK(BM_GeneratedFourVoices)
     ->Args({20240611, 0})
     ->Args({987654321, 1})
     ->Unit(benchmark::kMicrosecond);
+
+double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const std::size_t h = v.size() / 2;
+  return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
+}
+
+// A corpus of generated four-voice sounds (seeds 1..graphs), each rendered
+// the way a recording is: a fresh engine at the stored global values, then
+// seconds of sound in 512-frame blocks. The realtime factor of every graph
+// is timed on its own; the median is the figure that counts, and the
+// medians by number of FM voices show where the cost lies.
+void BM_GeneratedCorpus(benchmark::State& state) {
+  const bool open = state.range(0) != 0;
+  const auto graphs = static_cast<std::uint64_t>(state.range(1));
+  const auto frames = static_cast<std::size_t>(state.range(2) * kSampleRate);
+  std::vector<double> factors;
+  std::vector<std::vector<double>> by_fm(5);
+  std::vector<float> out(2 * kBlock);
+  for (auto _ : state) {
+    factors.clear();
+    for (auto& v : by_fm) v.clear();
+    for (std::uint64_t seed = 1; seed <= graphs; ++seed) {
+      const SoundGraph graph = generate_random_graph(seed, 4, open);
+      const double start = thread_seconds();
+      GraphEngine engine(kSampleRate, kBlock);
+      engine.load_graph(graph);
+      engine.set_global_params(GlobalParams{});
+      for (std::size_t done = 0; done < frames; done += kBlock) {
+        engine.process(out.data(), 2 * std::min(kBlock, frames - done));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+      }
+      const double factor =
+          static_cast<double>(frames) / kSampleRate / (thread_seconds() - start);
+      factors.push_back(factor);
+      const auto fm = std::count_if(graph.nodes.begin(), graph.nodes.end(), [](const GraphNode& n) {
+        return n.kind.tag == NodeKind::Tag::FmVoice;
+      });
+      by_fm[std::min<std::size_t>(static_cast<std::size_t>(fm), 4)].push_back(factor);
+    }
+  }
+  state.counters["median_realtime"] = median(factors);
+  state.counters["min_realtime"] = *std::min_element(factors.begin(), factors.end());
+  for (std::size_t fm = 0; fm < by_fm.size(); ++fm)
+    if (!by_fm[fm].empty())
+      state.counters["median_fm" + std::to_string(fm)] = median(by_fm[fm]);
+}
+BENCHMARK(BM_GeneratedCorpus)
+    ->ArgNames({"open", "graphs", "seconds"})
+    ->Args({0, 100, 4})
+    ->Args({1, 100, 4})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_EmptyGraph(benchmark::State& state) {
   run(state, SoundGraph{});
