@@ -142,8 +142,7 @@ void BM_GeneratedCorpus(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
       }
-      const double factor =
-          static_cast<double>(frames) / kSampleRate / (thread_seconds() - start);
+      const double factor = static_cast<double>(frames) / kSampleRate / (thread_seconds() - start);
       factors.push_back(factor);
       const auto fm = std::count_if(graph.nodes.begin(), graph.nodes.end(), [](const GraphNode& n) {
         return n.kind.tag == NodeKind::Tag::FmVoice;
@@ -154,8 +153,7 @@ void BM_GeneratedCorpus(benchmark::State& state) {
   state.counters["median_realtime"] = median(factors);
   state.counters["min_realtime"] = *std::min_element(factors.begin(), factors.end());
   for (std::size_t fm = 0; fm < by_fm.size(); ++fm)
-    if (!by_fm[fm].empty())
-      state.counters["median_fm" + std::to_string(fm)] = median(by_fm[fm]);
+    if (!by_fm[fm].empty()) state.counters["median_fm" + std::to_string(fm)] = median(by_fm[fm]);
 }
 BENCHMARK(BM_GeneratedCorpus)
     ->ArgNames({"open", "graphs", "seconds"})
