@@ -18,7 +18,6 @@
 #include "engine/ffi/offline_render.h"
 #include "engine/ffi/shared_engine.h"
 #include "engine/ffi/utf8.h"
-#include "engine/ffi/waveform_resample.h"
 #include "engine/graph/document.h"
 #include "engine/graph/random.h"
 
@@ -201,9 +200,7 @@ int32_t engine_get_waveform(float* buffer, uint32_t points) {
   if (buffer == nullptr || points == 0) return kMissing;
   try {
     return with_engine(kNoGraph, [&](tonalith::GraphEngine& engine) {
-      const tonalith::OutputTaps& taps = engine.taps();
-      resample_waveform(taps.waveform().data(), taps.waveform().size(), taps.waveform_pos(),
-                        taps.waveform_count(), buffer, points);
+      engine.read_waveform(buffer, points);
       return static_cast<int32_t>(points);
     });
   } catch (...) {

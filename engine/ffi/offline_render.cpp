@@ -35,14 +35,7 @@ void apply_fade(float* interleaved, std::uint64_t first, std::size_t count,
 OfflineRender::OfflineRender(const SoundGraph& graph, const GlobalParams& globals)
     : engine_(std::make_unique<GraphEngine>(kOfflineSampleRate, kEngineBlockSize)) {
   engine_->load_graph(graph);
-  // Under each value's own name, in this order.
-  engine_->set_global_param("master_pitch", globals.master_pitch);
-  engine_->set_global_param("master_mod_depth", globals.master_mod_depth);
-  engine_->set_global_param("master_filter_cutoff", globals.master_filter_cutoff);
-  engine_->set_global_param("master_feedback", globals.master_feedback);
-  engine_->set_global_param("master_drive", globals.master_drive);
-  engine_->set_global_param("master_volume", globals.master_volume);
-  engine_->set_global_param("master_rhythm", globals.master_rhythm);
+  engine_->set_global_params(globals);
 }
 
 std::optional<OfflineRender> OfflineRender::from_shared_engine() {

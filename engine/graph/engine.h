@@ -6,59 +6,61 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/graph/global_params.h"
 #include "engine/graph/master_chain.h"
+#include "engine/graph/runtime_graph.h"
 #include "engine/graph/sound_graph.h"
 #include "engine/graph/taps.h"
 #include "engine/nodes/audio_node.h"
 #include "engine/nodes/biquad_filter.h"
 #include "engine/nodes/delay_line.h"
 #include "engine/nodes/distortion.h"
-#include "engine/nodes/modulator.h"
 
 namespace tonalith {
 
-struct RuntimeConnection {
-  std::size_t from_node = 0;
-  std::size_t to_node = 0;
-  std::string to_port;
-  ConnectionKind kind = ConnectionKind::Audio;
-};
-
-// The seven global controls with their starting values.
-struct GlobalParams {
-  float master_pitch = 1.0f;
-  float master_mod_depth = 1.0f;
-  float master_filter_cutoff = 1000.0f;
-  float master_feedback = 0.0f;
-  float master_drive = 1.0f;
-  float master_volume = 0.8f;
-  float master_rhythm = 1.0f;
-};
-
+// The engine has no lock of its own; its owner guards it. A load can be
+// split so that only its first and last steps need that guard: take a
+// load_context, build without the guard, install with it.
 class GraphEngine {
  public:
   GraphEngine(float sample_rate, std::size_t block_size);
+  ~GraphEngine();
   GraphEngine(const GraphEngine&) = delete;
   GraphEngine& operator=(const GraphEngine&) = delete;
 
   // Replaces the runtime graph. The master chain, the global values and the
   // taps carry on untouched, except that master stages left non-finite by an
-  // earlier sound start afresh.
+  // earlier sound start afresh. Should building run out of memory, the
+  // engine is left with no nodes to run.
   void load_graph(const SoundGraph& graph);
 
-  // Sets one of the seven global controls, clamped; other names do nothing.
-  void set_global_param(std::string_view name, float value);
-  // Applies every value under its own name, in the order a fresh engine
-  // needs to take over another engine's controls.
-  void set_global_params(const GlobalParams& params);
+  // What building needs from the engine's changing state, copied.
+  struct LoadContext {
+    GlobalParams globals;
+    std::size_t reserve_frames = 0;
+  };
+  LoadContext load_context() const;
+  // Builds graph's runtime form with the context's global values applied.
+  // Reads only what never changes after construction, so it needs no guard.
+  std::unique_ptr<RuntimeGraph> build(std::shared_ptr<const SoundGraph> graph,
+                                      const LoadContext& context) const;
+  // Swaps a built graph in and returns the one it replaces, for the caller
+  // to free after letting go of the guard. Constant time, unless the global
+  // values changed since the context was taken (they are then applied
+  // again) or the master chain must start afresh.
+  std::unique_ptr<RuntimeGraph> install(std::unique_ptr<RuntimeGraph> built,
+                                        const LoadContext& context) noexcept;
 
-  void apply_mod_depth();
-  void apply_rhythm();
+  // Sets one of the seven global controls, clamped (a NaN passes the clamp);
+  // other names change nothing.
+  void set_global_param(std::string_view name, float value);
+  void set_global(GlobalId id, float value);
+  // Applies every value under its own name, in the order of the global
+  // table: how a fresh engine takes over another engine's controls.
+  void set_global_params(const GlobalParams& params);
 
   // Renders floor(len / 2) interleaved stereo frames into out as one block;
   // an odd last sample is left as it was. Allocates only when a block longer
@@ -76,7 +78,8 @@ class GraphEngine {
   // Clears the running state of every node, in index order.
   void reset_nodes();
 
-  const std::optional<SoundGraph>& loaded_graph() const { return loaded_graph_; }
+  // The last graph given to load_graph; null before the first load.
+  const std::shared_ptr<const SoundGraph>& loaded_graph() const { return graph_->source; }
   GlobalParams global_params() const { return globals_; }
   const OutputTaps& taps() const { return taps_; }
   float level() const { return taps_.level(); }
@@ -84,17 +87,12 @@ class GraphEngine {
 
   float sample_rate() const { return sample_rate_; }
   std::size_t block_size() const { return block_size_; }
-  std::size_t node_count() const { return audio_nodes_.size(); }
-  AudioNode& node(std::size_t i) { return *audio_nodes_[i]; }
-  const AudioNode& node(std::size_t i) const { return *audio_nodes_[i]; }
-  const std::vector<RuntimeConnection>& edges() const { return edges_; }
-  const std::vector<std::uint32_t>& exec_order() const { return exec_order_; }
-  const std::vector<std::vector<float>>& buffers() const { return buffers_; }
-  const std::vector<float>& base_frequencies() const { return base_frequencies_; }
-  const std::vector<NodeKind>& kinds() const { return kinds_; }
-  const std::vector<ParamMap>& base_params() const { return base_params_; }
-  const std::vector<float>& pans() const { return pans_; }
-  const std::vector<bool>& rhythm_flags() const { return rhythm_flags_; }
+  std::size_t node_count() const { return graph_->nodes.size(); }
+  AudioNode& node(std::size_t i) { return *graph_->nodes[i].audio; }
+  const AudioNode& node(std::size_t i) const { return *graph_->nodes[i].audio; }
+  const std::vector<RuntimeNode>& nodes() const { return graph_->nodes; }
+  const std::vector<RuntimeConnection>& edges() const { return graph_->edges; }
+  const std::vector<std::uint32_t>& exec_order() const { return graph_->exec_order; }
 
   const Distortion& saturation() const { return saturation_; }
   const BiquadFilter& filter_left() const { return filter_left_; }
@@ -107,48 +105,19 @@ class GraphEngine {
   const MasterLimiter& limiter_right() const { return limiter_right_; }
 
  private:
-  // Ports that control connections can modulate.
-  enum class Port : std::uint8_t {
-    Frequency,
-    ModDepth,
-    Amplitude,
-    Op1Ratio,
-    Op2Ratio,
-    Op3Ratio,
-    Cutoff,
-    Rate,
-    DelayTime,
-    Fold,
-    Mix,
-    Pan,
-  };
-
-  // A control connection resolved at load: its source, its port and the
-  // target's load-time value of that port.
-  struct ControlInput {
-    std::size_t source;
-    Port port;
-    bool modulator_source;  // Lfo or Drift: reduced to the mean, else RMS
-    bool has_base;
-    float base;
-  };
-
-  static std::optional<Port> port_from_name(std::string_view name);
-  static std::string_view port_name(Port port);
-  void apply_pitch();
-  void build_routing();
-  void build_drift_runs();
+  void apply_node_globals(RuntimeGraph& graph, const GlobalParams& globals) const;
   void ensure_capacity(std::size_t frames);
+  void run_nodes(std::size_t frames) noexcept;
   void apply_control_modulation(std::size_t target) noexcept;
-  float control_value(const ControlInput& input, float v, std::size_t target) const noexcept;
   void mix_terminal_nodes(std::size_t frames) noexcept;
   void run_master_chain(std::size_t frames) noexcept;
   void restart_master_chain() noexcept;
 
-  std::vector<std::unique_ptr<AudioNode>> audio_nodes_;
-  std::vector<RuntimeConnection> edges_;
-  std::vector<std::uint32_t> exec_order_;
-  std::vector<std::vector<float>> buffers_;
+  const float sample_rate_;
+  const std::size_t block_size_;
+
+  // Never null: an engine without a load holds an empty graph.
+  std::unique_ptr<RuntimeGraph> graph_;
 
   Distortion saturation_;
   BiquadFilter filter_left_;
@@ -164,31 +133,8 @@ class GraphEngine {
   // later sound.
   bool master_poisoned_ = false;
 
-  std::vector<float> base_frequencies_;
-  std::vector<NodeKind> kinds_;
-  std::vector<ParamMap> base_params_;
-  std::vector<float> pans_;
-  std::vector<bool> rhythm_flags_;
-  std::optional<SoundGraph> loaded_graph_;
   OutputTaps taps_;
   GlobalParams globals_;
-  std::size_t block_size_;
-  float sample_rate_;
-
-  // Routing derived from the edges at load, so that a block only walks
-  // precomputed lists: per node, its control inputs and its audio sources
-  // (offsets into the flat lists), and the nodes that are heard.
-  std::vector<ControlInput> control_inputs_;
-  std::vector<std::size_t> control_offsets_;
-  std::vector<std::size_t> audio_sources_;
-  std::vector<std::size_t> audio_offsets_;
-  std::vector<std::size_t> terminal_nodes_;
-  // Per position in exec_order_: how many drifts render together from
-  // there (1 for any other node), with room for one group's node and
-  // output pointers.
-  std::vector<std::size_t> drift_runs_;
-  std::vector<Drift*> drift_group_;
-  std::vector<float*> drift_outputs_;
 
   // Working buffers of one block, kept between calls and grown only when a
   // longer block arrives.

@@ -21,19 +21,25 @@ void OutputTaps::update(const float* interleaved, std::size_t frames) noexcept {
   level_ = level_ + (rms - level_) * k;
 }
 
-void OutputTaps::read_waveform(float* out, std::uint32_t points) const noexcept {
-  const std::size_t count = std::min(kRingSize, waveform_count_);
-  if (count == 0) {
+void resample_waveform(const float* ring, std::size_t ring_len, std::size_t next, std::size_t count,
+                       float* out, std::uint32_t points) noexcept {
+  const std::size_t c = std::min(ring_len, count);
+  if (c == 0) {
     std::fill(out, out + points, 0.0f);
     return;
   }
-  const std::size_t oldest = (kRingSize + waveform_pos_ - count) % kRingSize;
+  const std::size_t w = next % ring_len;
+  const std::size_t oldest = (ring_len + w - c) % ring_len;
   for (std::uint32_t i = 0; i < points; ++i) {
     const double position =
-        static_cast<double>(count) * static_cast<double>(i) / static_cast<double>(points);
-    const std::size_t k = std::min(count - 1, static_cast<std::size_t>(position));
-    out[i] = waveform_[(oldest + k) % kRingSize];
+        static_cast<double>(c) * static_cast<double>(i) / static_cast<double>(points);
+    const std::size_t k = std::min(c - 1, static_cast<std::size_t>(position));
+    out[i] = ring[(oldest + k) % ring_len];
   }
+}
+
+void OutputTaps::read_waveform(float* out, std::uint32_t points) const noexcept {
+  resample_waveform(waveform_.data(), kRingSize, waveform_pos_, waveform_count_, out, points);
 }
 
 }  // namespace tonalith

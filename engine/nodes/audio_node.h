@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/nodes/param_id.h"
+
 namespace tonalith {
 
-// One signal-processing object driven a block at a time. All three
-// operations run on the audio thread: they never allocate, lock or throw.
+// One signal-processing object driven a block at a time. All operations run
+// on the audio thread: they never allocate, lock or throw.
 class AudioNode {
  public:
   virtual ~AudioNode() = default;
@@ -18,7 +20,11 @@ class AudioNode {
 
   // Sets the parameter called name (exact, case-sensitive match); unknown
   // names are ignored. Values are clamped to the node's range, not rejected.
-  virtual void set_param(std::string_view name, float value) noexcept = 0;
+  void set_param(std::string_view name, float value) noexcept {
+    if (const auto id = param_id(name)) set(*id, value);
+  }
+  // The same for a resolved name; a parameter the node lacks is ignored.
+  virtual void set(ParamId id, float value) noexcept = 0;
 
   // Clears the running state (phases, memories, buffers), keeps parameters.
   virtual void reset() noexcept = 0;

@@ -49,11 +49,11 @@ void BiquadFilter::process(const float* in, float* out, std::size_t n) noexcept 
   y2_ = y2;
 }
 
-void BiquadFilter::set_param(std::string_view name, float value) noexcept {
-  if (name == "cutoff") {
-    cutoff_ = dsp::clamp(value, 20.0f, 0.49f * sample_rate_);
+void BiquadFilter::set(ParamId id, float value) noexcept {
+  if (id == ParamId::Cutoff) {
+    cutoff_ = dsp::clamp(value, 20.0f, dsp::kMaxFrequencyShare * sample_rate_);
     update_coefficients();
-  } else if (name == "resonance") {
+  } else if (id == ParamId::Resonance) {
     q_ = dsp::clamp(value, 0.1f, 20.0f);
     update_coefficients();
   }

@@ -20,7 +20,7 @@ class BiquadFilter final : public AudioNode {
   BiquadFilter(float sample_rate, FilterType type, float cutoff = 1000.0f);
 
   void process(const float* in, float* out, std::size_t n) noexcept override;
-  void set_param(std::string_view name, float value) noexcept override;
+  void set(ParamId id, float value) noexcept override;
   void reset() noexcept override;
 
   FilterType filter_type() const { return type_; }

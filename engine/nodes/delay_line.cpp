@@ -8,7 +8,7 @@ namespace tonalith {
 
 // At least one slot, so that rates too low to be supported still index safely.
 DelayLine::DelayLine(float sample_rate, float delay_time)
-    : buffer_(std::max<std::size_t>(dsp::to_count(5.0f * sample_rate), 1), 0.0f),
+    : buffer_(std::max<std::size_t>(dsp::to_count(kMaxDelayTime * sample_rate), 1), 0.0f),
       delay_time_(delay_time),
       sample_rate_(sample_rate) {}
 
@@ -33,12 +33,12 @@ void DelayLine::process(const float* in, float* out, std::size_t n) noexcept {
   write_pos_ = w;
 }
 
-void DelayLine::set_param(std::string_view name, float value) noexcept {
-  if (name == "delay_time") {
-    delay_time_ = dsp::clamp(value, 0.001f, 5.0f);
-  } else if (name == "feedback") {
-    feedback_ = dsp::clamp(value, 0.0f, 0.95f);
-  } else if (name == "mix") {
+void DelayLine::set(ParamId id, float value) noexcept {
+  if (id == ParamId::DelayTime) {
+    delay_time_ = dsp::clamp(value, kMinDelayTime, kMaxDelayTime);
+  } else if (id == ParamId::Feedback) {
+    feedback_ = dsp::clamp(value, 0.0f, kMaxFeedback);
+  } else if (id == ParamId::Mix) {
     mix_ = dsp::clamp(value, 0.0f, 1.0f);
   }
 }

@@ -14,8 +14,13 @@ class DelayLine final : public AudioNode {
   // The delay time given here is not clamped; set_param clamps it.
   explicit DelayLine(float sample_rate, float delay_time = 0.3f);
 
+  // The clamps of "delay_time" (the line holds the longest) and "feedback".
+  static constexpr float kMinDelayTime = 0.001f;
+  static constexpr float kMaxDelayTime = 5.0f;
+  static constexpr float kMaxFeedback = 0.95f;
+
   void process(const float* in, float* out, std::size_t n) noexcept override;
-  void set_param(std::string_view name, float value) noexcept override;
+  void set(ParamId id, float value) noexcept override;
   void reset() noexcept override;
 
   // Stores the feedback unchanged, for callers that apply their own limit.

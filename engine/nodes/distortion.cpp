@@ -14,10 +14,10 @@ void Distortion::process(const float* in, float* out, std::size_t n) noexcept {
   }
 }
 
-void Distortion::set_param(std::string_view name, float value) noexcept {
-  if (name == "drive") {
-    drive_ = dsp::clamp(value, 1.0f, 50.0f);
-  } else if (name == "mix") {
+void Distortion::set(ParamId id, float value) noexcept {
+  if (id == ParamId::Drive) {
+    drive_ = dsp::clamp(value, 1.0f, kMaxDrive);
+  } else if (id == ParamId::Mix) {
     mix_ = dsp::clamp(value, 0.0f, 1.0f);
   }
 }

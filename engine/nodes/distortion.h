@@ -12,8 +12,11 @@ class Distortion final : public AudioNode {
  public:
   Distortion() = default;
 
+  // The upper clamp of "drive".
+  static constexpr float kMaxDrive = 50.0f;
+
   void process(const float* in, float* out, std::size_t n) noexcept override;
-  void set_param(std::string_view name, float value) noexcept override;
+  void set(ParamId id, float value) noexcept override;
   void reset() noexcept override;
 
   // Stores the drive unchanged, for callers that apply their own limit.

@@ -10,6 +10,10 @@ namespace tonalith::dsp {
 inline constexpr float kTwoPi = 6.2831855f;
 inline constexpr float kPi = 3.1415927f;
 
+// The highest filter cutoff or modulated frequency, as a share of the
+// sample rate: just below the Nyquist frequency.
+inline constexpr float kMaxFrequencyShare = 0.49f;
+
 // Below lo gives lo, above hi gives hi; anything else, NaN included, passes.
 constexpr float clamp(float v, float lo, float hi) noexcept {
   return v < lo ? lo : (v > hi ? hi : v);

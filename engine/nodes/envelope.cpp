@@ -52,15 +52,22 @@ void AdsrEnvelope::process(const float* in, float* out, std::size_t n) noexcept 
   }
 }
 
-void AdsrEnvelope::set_param(std::string_view name, float value) noexcept {
-  if (name == "attack") {
-    attack_ = dsp::max(value, 0.001f);
-  } else if (name == "decay") {
-    decay_ = dsp::max(value, 0.001f);
-  } else if (name == "sustain") {
-    sustain_ = dsp::clamp(value, 0.0f, 1.0f);
-  } else if (name == "release") {
-    release_ = dsp::max(value, 0.001f);
+void AdsrEnvelope::set(ParamId id, float value) noexcept {
+  switch (id) {
+    case ParamId::Attack:
+      attack_ = dsp::max(value, 0.001f);
+      break;
+    case ParamId::Decay:
+      decay_ = dsp::max(value, 0.001f);
+      break;
+    case ParamId::Sustain:
+      sustain_ = dsp::clamp(value, 0.0f, 1.0f);
+      break;
+    case ParamId::Release:
+      release_ = dsp::max(value, 0.001f);
+      break;
+    default:
+      break;
   }
 }
 

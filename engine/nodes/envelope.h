@@ -17,7 +17,7 @@ class AdsrEnvelope final : public AudioNode {
   explicit AdsrEnvelope(float sample_rate);
 
   void process(const float* in, float* out, std::size_t n) noexcept override;
-  void set_param(std::string_view name, float value) noexcept override;
+  void set(ParamId id, float value) noexcept override;
   void reset() noexcept override;
 
   // Gate control. The graph engine never calls these: a graph's envelope

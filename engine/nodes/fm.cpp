@@ -28,19 +28,34 @@ void FmVoice::process(const float*, float* out, std::size_t n) noexcept {
   phase_ = p;
 }
 
-void FmVoice::set_param(std::string_view name, float value) noexcept {
-  if (name == "frequency") {
-    frequency_ = value;
-  } else if (name == "amplitude") {
-    amplitude_ = value;
-  } else if (name == "mod_depth") {
-    mod_depth_ = value;
-  } else if (name == "feedback") {
-    for (auto& op : operators_) op.feedback = value;
-  } else if (name.size() == 9 && name.substr(0, 2) == "op" && name[3] == '_' && name[2] >= '1' &&
-             name[2] <= '3') {
-    // "op1_ratio" .. "op3_depth"
-    set_op(static_cast<std::size_t>(name[2] - '1'), name.substr(4), value);
+void FmVoice::set(ParamId id, float value) noexcept {
+  switch (id) {
+    case ParamId::Frequency:
+      frequency_ = value;
+      break;
+    case ParamId::Amplitude:
+      amplitude_ = value;
+      break;
+    case ParamId::ModDepth:
+      mod_depth_ = value;
+      break;
+    case ParamId::Feedback:
+      for (auto& op : operators_) op.feedback = value;
+      break;
+    case ParamId::Op1Ratio:
+    case ParamId::Op2Ratio:
+    case ParamId::Op3Ratio:
+      operators_[static_cast<std::size_t>(id) - static_cast<std::size_t>(ParamId::Op1Ratio)].ratio =
+          value;
+      break;
+    case ParamId::Op1Depth:
+    case ParamId::Op2Depth:
+    case ParamId::Op3Depth:
+      operators_[static_cast<std::size_t>(id) - static_cast<std::size_t>(ParamId::Op1Depth)].depth =
+          value;
+      break;
+    default:
+      break;
   }
 }
 
@@ -66,10 +81,10 @@ void WaveFolder::process(const float* in, float* out, std::size_t n) noexcept {
   }
 }
 
-void WaveFolder::set_param(std::string_view name, float value) noexcept {
-  if (name == "fold") {
+void WaveFolder::set(ParamId id, float value) noexcept {
+  if (id == ParamId::Fold) {
     fold_ = dsp::clamp(value, 1.0f, 20.0f);
-  } else if (name == "mix") {
+  } else if (id == ParamId::Mix) {
     mix_ = dsp::clamp(value, 0.0f, 1.0f);
   }
 }

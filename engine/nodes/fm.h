@@ -22,7 +22,7 @@ class FmVoice final : public AudioNode {
   explicit FmVoice(float sample_rate, float frequency = 220.0f);
 
   void process(const float* in, float* out, std::size_t n) noexcept override;
-  void set_param(std::string_view name, float value) noexcept override;
+  void set(ParamId id, float value) noexcept override;
   void reset() noexcept override;
 
   // Sets "ratio" or "depth" of operator index (from 0); anything else is
@@ -49,7 +49,7 @@ class WaveFolder final : public AudioNode {
   WaveFolder() = default;
 
   void process(const float* in, float* out, std::size_t n) noexcept override;
-  void set_param(std::string_view name, float value) noexcept override;
+  void set(ParamId id, float value) noexcept override;
   void reset() noexcept override;
 
   float fold() const { return fold_; }

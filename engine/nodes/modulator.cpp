@@ -49,10 +49,10 @@ void Lfo::process(const float*, float* out, std::size_t n) noexcept {
   }
 }
 
-void Lfo::set_param(std::string_view name, float value) noexcept {
-  if (name == "rate") {
-    rate_ = dsp::clamp(value, 0.01f, 100.0f);
-  } else if (name == "depth") {
+void Lfo::set(ParamId id, float value) noexcept {
+  if (id == ParamId::Rate) {
+    rate_ = dsp::clamp(value, kMinRate, kMaxRate);
+  } else if (id == ParamId::Depth) {
     depth_ = value;
   }
 }
@@ -161,10 +161,10 @@ void Drift::process_group(Drift* const* drifts, float* const* outs, std::size_t 
   }
 }
 
-void Drift::set_param(std::string_view name, float value) noexcept {
-  if (name == "rate") {
+void Drift::set(ParamId id, float value) noexcept {
+  if (id == ParamId::Rate) {
     period_ = period_for_rate(value);
-  } else if (name == "depth") {
+  } else if (id == ParamId::Depth) {
     depth_ = value;
   }
 }

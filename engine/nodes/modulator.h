@@ -13,8 +13,12 @@ class Lfo final : public AudioNode {
   // The rate given here is stored unclamped; set_param clamps it.
   Lfo(float sample_rate, LfoShape shape, float rate = 1.0f);
 
+  // The clamp of "rate".
+  static constexpr float kMinRate = 0.01f;
+  static constexpr float kMaxRate = 100.0f;
+
   void process(const float* in, float* out, std::size_t n) noexcept override;
-  void set_param(std::string_view name, float value) noexcept override;
+  void set(ParamId id, float value) noexcept override;
   void reset() noexcept override;
 
   LfoShape shape() const { return shape_; }
@@ -36,7 +40,7 @@ class Drift final : public AudioNode {
   explicit Drift(float sample_rate, float rate = 0.2f);
 
   void process(const float* in, float* out, std::size_t n) noexcept override;
-  void set_param(std::string_view name, float value) noexcept override;
+  void set(ParamId id, float value) noexcept override;
   void reset() noexcept override;
 
   float period() const { return period_; }

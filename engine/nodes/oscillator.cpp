@@ -61,10 +61,10 @@ void Oscillator::process(const float*, float* out, std::size_t n) noexcept {
   }
 }
 
-void Oscillator::set_param(std::string_view name, float value) noexcept {
-  if (name == "frequency") {
+void Oscillator::set(ParamId id, float value) noexcept {
+  if (id == ParamId::Frequency) {
     frequency_ = value;
-  } else if (name == "amplitude") {
+  } else if (id == ParamId::Amplitude) {
     amplitude_ = value;
   }
 }
@@ -116,8 +116,8 @@ void NoiseGenerator::process(const float*, float* out, std::size_t n) noexcept {
   ThreadRandom::for_this_thread() = random;
 }
 
-void NoiseGenerator::set_param(std::string_view name, float value) noexcept {
-  if (name == "amplitude") amplitude_ = value;
+void NoiseGenerator::set(ParamId id, float value) noexcept {
+  if (id == ParamId::Amplitude) amplitude_ = value;
 }
 
 void NoiseGenerator::reset() noexcept {

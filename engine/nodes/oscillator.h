@@ -14,7 +14,7 @@ class Oscillator final : public AudioNode {
   Oscillator(float sample_rate, OscillatorType type, float frequency = 440.0f);
 
   void process(const float* in, float* out, std::size_t n) noexcept override;
-  void set_param(std::string_view name, float value) noexcept override;
+  void set(ParamId id, float value) noexcept override;
   void reset() noexcept override;
 
   OscillatorType::Wave waveform() const { return waveform_; }
@@ -38,7 +38,7 @@ class NoiseGenerator final : public AudioNode {
   explicit NoiseGenerator(NoiseType type);
 
   void process(const float* in, float* out, std::size_t n) noexcept override;
-  void set_param(std::string_view name, float value) noexcept override;
+  void set(ParamId id, float value) noexcept override;
   void reset() noexcept override;
 
   NoiseType noise_type() const { return noise_type_; }

@@ -160,13 +160,13 @@ void Reverb::update_combs(float room_size, float damping) noexcept {
   for (auto& comb : right_combs_) comb.set_damping(feedback, damping, 1.0f - damping);
 }
 
-void Reverb::set_param(std::string_view name, float value) noexcept {
-  if (name == "mix") {
+void Reverb::set(ParamId id, float value) noexcept {
+  if (id == ParamId::Mix) {
     mix_ = dsp::clamp(value, 0.0f, 1.0f);
-  } else if (name == "room_size") {
+  } else if (id == ParamId::RoomSize) {
     room_size_ = dsp::clamp(value, 0.0f, 1.0f);
     update_combs(room_size_, dsp::clamp(damping_, 0.0f, 1.0f));
-  } else if (name == "damping") {
+  } else if (id == ParamId::Damping) {
     damping_ = dsp::clamp(value, 0.0f, 1.0f);
     update_combs(dsp::clamp(room_size_, 0.0f, 1.0f), damping_);
   }

@@ -77,7 +77,7 @@ class Reverb final : public AudioNode {
   explicit Reverb(float sample_rate);
 
   void process(const float* in, float* out, std::size_t n) noexcept override;
-  void set_param(std::string_view name, float value) noexcept override;
+  void set(ParamId id, float value) noexcept override;
   void reset() noexcept override;
 
   // Element length for a tuning in samples at 44100 Hz.

@@ -25,7 +25,7 @@ TEST(GraphEngineDriftRun, DriftModulatedByTheDriftBeforeItSeesItsBlock) {
   for (int block = 0; block < 3; ++block) {
     render(engine, 512);
     float sum = 0.0f;
-    for (float x : engine.buffers()[source]) sum += x;
+    for (float x : engine.nodes()[source].buffer) sum += x;
     const float mean = sum / 512.0f;
     ASSERT_NE(mean, 0.0f);
     const float rate = dsp::clamp(1.0f * (1.0f + mean), 0.01f, 100.0f);

@@ -32,6 +32,23 @@ inline NodeKind unit(Tag tag) {
   return NodeKind::unit(tag);
 }
 
+// The engine's per-node load-time values as lists in node order.
+inline std::vector<float> base_frequencies(const GraphEngine& engine) {
+  std::vector<float> values;
+  for (const RuntimeNode& node : engine.nodes()) values.push_back(node.base_frequency);
+  return values;
+}
+inline std::vector<float> pans(const GraphEngine& engine) {
+  std::vector<float> values;
+  for (const RuntimeNode& node : engine.nodes()) values.push_back(node.pan);
+  return values;
+}
+inline std::vector<bool> rhythm_flags(const GraphEngine& engine) {
+  std::vector<bool> values;
+  for (const RuntimeNode& node : engine.nodes()) values.push_back(node.rhythm);
+  return values;
+}
+
 // Appends a node and returns its index.
 inline std::uint32_t add(SoundGraph& graph, GraphNode node) {
   const auto index = static_cast<std::uint32_t>(graph.nodes.size());

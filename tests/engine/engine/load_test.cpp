@@ -22,7 +22,7 @@ using namespace testing_support;
 TEST(GraphEngineLoad, FreshEngineHasTheStartingValues) {
   GraphEngine engine(48000.0f, 512);
   EXPECT_EQ(engine.node_count(), 0u);
-  EXPECT_FALSE(engine.loaded_graph().has_value());
+  EXPECT_EQ(engine.loaded_graph(), nullptr);
   const GlobalParams g = engine.global_params();
   EXPECT_EQ(g.master_pitch, 1.0f);
   EXPECT_EQ(g.master_mod_depth, 1.0f);
@@ -55,12 +55,10 @@ TEST(GraphEngineLoad, EmptyGraphLoadsAndKeepsTheMasterTail) {
   empty.connect(0, "out", 1, "in", ConnectionKind::Audio);  // into nothing
   engine.load_graph(empty);
   EXPECT_EQ(engine.node_count(), 0u);
-  EXPECT_TRUE(engine.buffers().empty());
-  EXPECT_TRUE(engine.pans().empty());
-  EXPECT_TRUE(engine.rhythm_flags().empty());
+  EXPECT_TRUE(engine.nodes().empty());
   EXPECT_TRUE(engine.exec_order().empty());
   EXPECT_EQ(engine.edges().size(), 1u);
-  ASSERT_TRUE(engine.loaded_graph().has_value());
+  ASSERT_NE(engine.loaded_graph(), nullptr);
   EXPECT_EQ(*engine.loaded_graph(), empty);
 
   // The master delay (0.25 s) still echoes the tone: 12000 frames later the
@@ -82,11 +80,11 @@ TEST(GraphEngineLoad, PerNodeListsFollowTheGraph) {
   engine.load_graph(g);
 
   ASSERT_EQ(engine.node_count(), 3u);
-  EXPECT_EQ(engine.base_frequencies(), (std::vector<float>{330.0f, 0.0f, 0.0f}));
-  EXPECT_EQ(engine.pans(), (std::vector<float>{0.2f, 0.5f, 0.5f}));
-  EXPECT_EQ(engine.kinds()[1], unit(Tag::Reverb));
-  EXPECT_EQ(engine.base_params()[0], g.nodes[0].params);
-  for (const auto& buffer : engine.buffers()) EXPECT_EQ(buffer.size(), 256u);
+  EXPECT_EQ(base_frequencies(engine), (std::vector<float>{330.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(pans(engine), (std::vector<float>{0.2f, 0.5f, 0.5f}));
+  EXPECT_EQ(engine.nodes()[1].kind, unit(Tag::Reverb));
+  EXPECT_EQ(engine.nodes()[0].base_params, g.nodes[0].params);
+  for (const auto& node : engine.nodes()) EXPECT_EQ(node.buffer.size(), 256u);
   EXPECT_EQ(engine.exec_order(), (std::vector<std::uint32_t>{0, 1, 2}));
   // Limiter nodes are Distortion nodes; the drive went through set_param.
   const auto* limiter = dynamic_cast<const Distortion*>(&engine.node(2));
@@ -170,7 +168,7 @@ TEST_P(RhythmFlags, MarkLfosThatDriveAmplitude) {
   g.connect(0, "out", c.target, c.port, c.kind);
   GraphEngine engine(48000.0f, 512);
   engine.load_graph(g);
-  EXPECT_EQ(engine.rhythm_flags(), (std::vector<bool>{c.flagged, false}));
+  EXPECT_EQ(rhythm_flags(engine), (std::vector<bool>{c.flagged, false}));
 }
 
 const NodeKind kLfo = NodeKind::make_lfo(LfoShape::Triangle);
@@ -196,7 +194,7 @@ TEST(GraphEngineLoad, LfoFeedingAmplitudeAndAnotherPortIsFlagged) {
   control(g, 0, 1, "amplitude");
   GraphEngine engine(48000.0f, 512);
   engine.load_graph(g);
-  EXPECT_TRUE(engine.rhythm_flags()[0]);
+  EXPECT_TRUE(rhythm_flags(engine)[0]);
 }
 
 // A graph touched by all three node-level globals: pitched oscillators, an

@@ -51,7 +51,7 @@ std::function<float(const GraphEngine&)> read_op_ratio(std::size_t op) {
 }
 
 float read_pan(const GraphEngine& e) {
-  return e.pans()[1];
+  return e.nodes()[1].pan;
 }
 
 class ControlModulation : public testing::TestWithParam<ModulationCase> {};
@@ -208,7 +208,7 @@ TEST(ControlModulationRules, DriftIsReducedToItsMean) {
   render(engine, 64);
   const float mean = [&] {
     float sum = 0.0f;
-    for (float x : engine.buffers()[0]) sum += x;
+    for (float x : engine.nodes()[0].buffer) sum += x;
     return sum / 64.0f;
   }();
   EXPECT_FLOAT_EQ(dynamic_cast<const Oscillator&>(engine.node(1)).frequency(), 5000.0f + mean);

@@ -122,7 +122,7 @@ TEST(GraphEngineProcess, PanModulationIsUsedByTheSameBlock) {
   GraphEngine engine(48000.0f, 512);
   engine.load_graph(g);
   const auto out = render(engine, 256);
-  EXPECT_EQ(engine.pans()[1], 1.0f);
+  EXPECT_EQ(engine.nodes()[1].pan, 1.0f);
   for (std::size_t i = 0; i < out.size(); i += 2) ASSERT_LT(std::fabs(out[i]), 1e-6f);
 }
 
@@ -204,7 +204,7 @@ TEST(GraphEngineProcess, WholeCallerBufferIsOneBlock) {
     GraphEngine engine(48000.0f, 512);
     engine.load_graph(g);
     render(engine, frames);
-    for (const auto& buffer : engine.buffers()) EXPECT_EQ(buffer.size(), frames);
+    for (const auto& node : engine.nodes()) EXPECT_EQ(node.buffer.size(), frames);
     // One smoothing step per call: from 0 the level moves halfway to the RMS.
     EXPECT_GT(engine.level(), 0.0f);
     EXPECT_LE(engine.level(), 0.5f);
@@ -268,7 +268,7 @@ TEST(GraphEngineProcess, SubnormalSignalsAreFlushed) {
   GraphEngine engine(48000.0f, 512);
   engine.load_graph(g);
   render(engine, 64);
-  for (float x : engine.buffers()[0]) ASSERT_EQ(x, 0.0f);
+  for (float x : engine.nodes()[0].buffer) ASSERT_EQ(x, 0.0f);
 }
 #endif
 

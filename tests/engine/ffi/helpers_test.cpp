@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/ffi/utf8.h"
-#include "engine/ffi/waveform_resample.h"
+#include "engine/graph/taps.h"
 
 namespace tonalith::ffi {
 namespace {
