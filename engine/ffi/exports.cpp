@@ -4,6 +4,7 @@
 #include "engine/ffi/tonalith.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -179,6 +180,10 @@ int32_t engine_set_global_param(const char* name, float value) {
   if (name == nullptr) return kMissing;
   try {
     if (!utf8(name)) return kNotUtf8;
+    // Refused, not clamped: a NaN passes every clamp and would leave the
+    // oscillators' phases and the master filters' memories non-finite, so
+    // that the sound stayed silent after a valid value until the next load.
+    if (!std::isfinite(value)) return kMissing;
     return with_engine(kMissing, [&](tonalith::GraphEngine& engine) {
       engine.set_global_param(name, value);
       return kOk;

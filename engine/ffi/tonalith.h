@@ -58,7 +58,8 @@ TONALITH_API int32_t engine_mutate(uint64_t seed, float amount);
 /* 0 (also for an unknown node or name); -1 name NULL or no engine; -2 not UTF-8. */
 TONALITH_API int32_t engine_set_param(uint32_t node, const char* name, float value);
 
-/* 0 (also for an unknown name); -1 name NULL or no engine; -2 not UTF-8. */
+/* 0 (also for an unknown name); -1 name NULL, value not finite or no engine;
+ * -2 not UTF-8. */
 TONALITH_API int32_t engine_set_global_param(const char* name, float value);
 
 /* Smoothed output level; 0.0 without an engine. */

@@ -301,13 +301,41 @@ TEST_F(Exports, ALaterInitReplacesWhatIsHeard) {
   engine_pause();
 }
 
+// A non-finite global value is refused: stored, NaN would leave the live
+// sound silent even after a valid value, until the next load.
+TEST_F(Exports, NonFiniteGlobalValueIsRefusedAndTheSoundComesBack) {
+  load_tone();
+  engine_play();
+  std::vector<float> device(2 * 512);
+  struct Case {
+    const char* name;
+    float valid;
+  };
+  for (const Case c : {Case{"master_filter_cutoff", 1000.0f}, Case{"master_pitch", 1.0f}}) {
+    const char* name = c.name;
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+      EXPECT_EQ(engine_set_global_param(name, bad), -1) << name << " " << bad;
+      tonalith::ffi::fill_device_buffer(device.data(), device.size());
+    }
+    EXPECT_EQ(engine_set_global_param(name, c.valid), 0);
+    for (int i = 0; i < 4; ++i) tonalith::ffi::fill_device_buffer(device.data(), device.size());
+    float peak = 0.0f;
+    for (float x : device) peak = std::max(peak, std::fabs(x));
+    EXPECT_GT(peak, 0.01f) << name;
+  }
+  const tonalith::ffi::EngineHandle shared = tonalith::ffi::get_engine();
+  std::lock_guard lock(shared->mutex);
+  EXPECT_EQ(shared->engine.global_params().master_filter_cutoff, 1000.0f);
+  engine_pause();
+}
+
 TEST_F(Exports, AHandleOutlivesTheSlot) {
   load_tone();
   const tonalith::ffi::EngineHandle held = tonalith::ffi::get_engine();
   ASSERT_EQ(engine_init(), 0);
   EXPECT_NE(tonalith::ffi::get_engine(), held);
   std::lock_guard lock(held->mutex);
-  EXPECT_TRUE(held->engine.loaded_graph().has_value());
+  EXPECT_NE(held->engine.loaded_graph(), nullptr);
 }
 
 }  // namespace
