@@ -1,8 +1,10 @@
 #include "engine/nodes/fm.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/nodes/dsp_math.h"
+#include "engine/nodes/vector_math.h"
 
 namespace tonalith {
 
@@ -11,21 +13,58 @@ FmVoice::FmVoice(float sample_rate, float frequency)
       frequency_(frequency),
       sample_rate_(sample_rate) {}
 
-void FmVoice::process(const float*, float* out, std::size_t n) noexcept {
-  const float increment = frequency_ / sample_rate_;
-  float p = phase_;
-  for (std::size_t i = 0; i < n; ++i) {
-    float m = 0.0f;
-    for (auto& op : operators_) {
-      const float a = op.feedback * op.last_output + (m + p * op.ratio);
-      const float output = op.depth * std::sin(dsp::kTwoPi * a);
-      op.last_output = output;
-      m = output;
+// The lane kernel takes the phases of the block as an array; blocks are
+// rendered in chunks so that the array fits on the stack.
+void FmVoice::process_group(FmVoice* const* voices, float* const* outs, std::size_t count,
+                            std::size_t n) noexcept {
+  constexpr std::size_t kGroup = 4, kChunk = 256, kPad = 3;
+  for (std::size_t first = 0; first < count; first += kGroup) {
+    const std::size_t size = std::min(kGroup, count - first);
+    float phases[kGroup][kPad + kChunk + kPad];
+    vmath::FmLanes lanes[kGroup];
+    vmath::FmLanes* lane_ptrs[kGroup];
+    float increment[kGroup];
+    for (std::size_t v = 0; v < size; ++v) {
+      FmVoice& voice = *voices[first + v];
+      increment[v] = voice.frequency_ / voice.sample_rate_;
+      vmath::FmLanes& lane = lanes[v];
+      for (std::size_t j = 0; j < kOperatorCount; ++j) {
+        lane.ratio[j] = voice.operators_[j].ratio;
+        lane.depth[j] = voice.operators_[j].depth;
+        lane.feedback[j] = voice.operators_[j].feedback;
+        lane.last_output[j] = voice.operators_[j].last_output;
+      }
+      lane.amplitude = voice.amplitude_;
+      lane.mod_depth = voice.mod_depth_;
+      lane.phases = phases[v];
+      lane_ptrs[v] = &lane;
+      std::fill_n(phases[v], kPad + kChunk + kPad, 0.0f);
     }
-    out[i] = amplitude_ * std::sin(dsp::kTwoPi * (p + mod_depth_ * m));
-    p = dsp::advance_phase(p, increment);
+    for (std::size_t start = 0; start < n; start += kChunk) {
+      const std::size_t m = std::min(kChunk, n - start);
+      for (std::size_t v = 0; v < size; ++v) {
+        FmVoice& voice = *voices[first + v];
+        float p = voice.phase_;
+        float* ph = phases[v] + kPad;
+        for (std::size_t i = 0; i < m; ++i) {
+          ph[i] = p;
+          p = dsp::advance_phase(p, increment[v]);
+        }
+        std::fill_n(ph + m, kPad, 0.0f);
+        voice.phase_ = p;
+        lanes[v].out = outs[first + v] + start;
+      }
+      vmath::kernels().fm(lane_ptrs, size, m);
+    }
+    for (std::size_t v = 0; v < size; ++v)
+      for (std::size_t j = 0; j < kOperatorCount; ++j)
+        voices[first + v]->operators_[j].last_output = lanes[v].last_output[j];
   }
-  phase_ = p;
+}
+
+void FmVoice::process(const float*, float* out, std::size_t n) noexcept {
+  FmVoice* self = this;
+  process_group(&self, &out, 1, n);
 }
 
 void FmVoice::set(ParamId id, float value) noexcept {
@@ -74,10 +113,16 @@ void FmVoice::reset() noexcept {
 }
 
 void WaveFolder::process(const float* in, float* out, std::size_t n) noexcept {
+  constexpr std::size_t kChunk = 256;
   const float fold = fold_, mix = mix_, dry = 1.0f - mix_;
-  for (std::size_t i = 0; i < n; ++i) {
-    const float x = in[i];
-    out[i] = dry * x + mix * std::sin((fold * x) * dsp::kPi);
+  float folded[kChunk];
+  for (std::size_t start = 0; start < n; start += kChunk) {
+    const std::size_t m = std::min(kChunk, n - start);
+    const float* x = in + start;
+    for (std::size_t i = 0; i < m; ++i) folded[i] = (fold * x[i]) * dsp::kPi;
+    vmath::sin_block(folded, folded, m);
+    float* y = out + start;
+    for (std::size_t i = 0; i < m; ++i) y[i] = dry * x[i] + mix * folded[i];
   }
 }
 

@@ -25,6 +25,11 @@ class FmVoice final : public AudioNode {
   void set(ParamId id, float value) noexcept override;
   void reset() noexcept override;
 
+  // Renders n samples of each voice into its output, exactly as each
+  // voice's own process would, with the voices side by side in SIMD lanes.
+  static void process_group(FmVoice* const* voices, float* const* outs, std::size_t count,
+                            std::size_t n) noexcept;
+
   // Sets "ratio" or "depth" of operator index (from 0); anything else is
   // ignored.
   void set_op(std::size_t index, std::string_view field, float value) noexcept;

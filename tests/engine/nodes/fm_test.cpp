@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/nodes/oscillator.h"
+#include "engine/nodes/vector_math.h"
 
 namespace tonalith {
 namespace {
@@ -86,6 +87,69 @@ TEST(FmVoiceTest, OperatorChainWithFeedback) {
     ASSERT_NEAR(out[i], 0.5 * std::sin(2.0 * M_PI * (p + m)), 1e-4) << "sample " << i;
     p += inc;
     if (p >= 1.0f) p -= 1.0f;
+  }
+}
+
+// The voice's rule one sample at a time, with the engine's sine.
+struct ReferenceVoice {
+  explicit ReferenceVoice(const FmVoice& v)
+      : ops(v.operators()), amplitude(v.amplitude()), mod_depth(v.mod_depth()), phase(v.phase()) {}
+
+  std::vector<float> render(float frequency, std::size_t n) {
+    std::vector<float> out(n);
+    const float increment = frequency / 48000.0f;
+    for (float& sample : out) {
+      float m = 0.0f;
+      for (FmOperator& op : ops) {
+        const float a = op.feedback * op.last_output + (m + phase * op.ratio);
+        op.last_output = op.depth * vmath::sin(6.2831855f * a);
+        m = op.last_output;
+      }
+      sample = amplitude * vmath::sin(6.2831855f * (phase + mod_depth * m));
+      phase += increment;
+      if (phase >= 1.0f) phase -= 1.0f;
+    }
+    return out;
+  }
+
+  std::array<FmOperator, 3> ops;
+  float amplitude, mod_depth, phase;
+};
+
+// Voices rendered side by side in lanes, over blocks of many lengths (state
+// carried across them, parameters changed between them), give exactly the
+// samples of the rule applied one sample at a time.
+TEST(FmVoiceTest, GroupedVoicesFollowTheRuleExactly) {
+  constexpr std::size_t kVoices = 6;
+  std::vector<FmVoice> voices;
+  for (std::size_t v = 0; v < kVoices; ++v) {
+    const float f = static_cast<float>(v);
+    FmVoice& voice = voices.emplace_back(48000.0f, 90.0f + 173.0f * f);
+    voice.set_param("op1_ratio", 0.5f + f);
+    voice.set_param("op2_ratio", 3.01f);
+    voice.set_param("op1_depth", 0.5f + 0.4f * f);
+    voice.set_param("feedback", 0.05f * f);
+    voice.set_param("mod_depth", 1.0f + 0.5f * f);
+    voice.set_param("amplitude", 0.7f);
+  }
+  std::vector<ReferenceVoice> reference(voices.begin(), voices.end());
+  for (std::size_t n : {1u, 2u, 3u, 4u, 5u, 255u, 256u, 257u, 700u}) {
+    std::vector<std::vector<float>> out(kVoices, std::vector<float>(n));
+    std::vector<FmVoice*> ptrs;
+    std::vector<float*> outs;
+    for (std::size_t v = 0; v < kVoices; ++v) {
+      ptrs.push_back(&voices[v]);
+      outs.push_back(out[v].data());
+    }
+    FmVoice::process_group(ptrs.data(), outs.data(), kVoices, n);
+    for (std::size_t v = 0; v < kVoices; ++v) {
+      ASSERT_EQ(out[v], reference[v].render(voices[v].frequency(), n))
+          << "voice " << v << " n " << n;
+      for (std::size_t j = 0; j < 3; ++j)
+        ASSERT_EQ(voices[v].operators()[j].last_output, reference[v].ops[j].last_output);
+    }
+    voices[n % kVoices].set_param("op3_ratio", 0.25f * static_cast<float>(n % 7));
+    reference[n % kVoices].ops[2].ratio = 0.25f * static_cast<float>(n % 7);
   }
 }
 
