@@ -5,6 +5,7 @@
 
 #include "engine/nodes/dsp_math.h"
 #include "engine/nodes/thread_random.h"
+#include "engine/nodes/vector_math.h"
 
 namespace tonalith {
 namespace {
@@ -31,9 +32,17 @@ void Lfo::process(const float*, float* out, std::size_t n) noexcept {
     phase_ = p;
   };
   switch (shape_) {
-    case LfoShape::Sine:
-      run([depth](float p) { return depth * std::sin(dsp::kTwoPi * p); });
+    case LfoShape::Sine: {
+      float p = phase_;
+      for (std::size_t i = 0; i < n; ++i) {
+        out[i] = dsp::kTwoPi * p;
+        p = dsp::advance_phase(p, increment);
+      }
+      phase_ = p;
+      vmath::sin_block(out, out, n);
+      for (std::size_t i = 0; i < n; ++i) out[i] = depth * out[i];
       break;
+    }
     case LfoShape::Triangle:
       run([depth](float p) { return depth * (4.0f * std::fabs(p - 0.5f) - 1.0f); });
       break;

@@ -4,6 +4,7 @@
 
 #include "engine/nodes/dsp_math.h"
 #include "engine/nodes/thread_random.h"
+#include "engine/nodes/vector_math.h"
 
 namespace tonalith {
 
@@ -40,9 +41,18 @@ void Oscillator::process(const float*, float* out, std::size_t n) noexcept {
     for (std::size_t i = 0; i < n; ++i) out[i] = amplitude * out[i];
   };
   switch (waveform_) {
-    case Wave::Sine:
-      run([](float p) { return std::sin(dsp::kTwoPi * p); });
+    case Wave::Sine: {
+      // The phases first, then the sines of the whole block in SIMD lanes.
+      float p = phase_;
+      for (std::size_t i = 0; i < n; ++i) {
+        out[i] = dsp::kTwoPi * p;
+        p = dsp::advance_phase(p, increment);
+      }
+      phase_ = p;
+      vmath::sin_block(out, out, n);
+      for (std::size_t i = 0; i < n; ++i) out[i] = amplitude * out[i];
       break;
+    }
     case Wave::Square:
       two_level(0.5f);
       break;
