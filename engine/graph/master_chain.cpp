@@ -1,6 +1,9 @@
 #include "engine/graph/master_chain.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/nodes/vector_math.h"
 
 namespace tonalith {
 
@@ -16,24 +19,46 @@ MasterCompressor::MasterCompressor(float sample_rate) noexcept
     : attack_coef(time_coefficient(0.005f, sample_rate)),
       release_coef(time_coefficient(0.08f, sample_rate)) {}
 
+// The envelope is recursive and runs sample by sample; the gain depends on
+// each sample's envelope alone, so its log10 and power run afterwards over
+// the whole chunk in SIMD lanes.
 void MasterCompressor::process(float* samples, std::size_t n) noexcept {
+  constexpr std::size_t kChunk = 256;
   const float thr = threshold, r = ratio, gain_after = makeup;
   const float attack = attack_coef, release = release_coef;
   float env = envelope;
-  for (std::size_t i = 0; i < n; ++i) {
-    const float x = samples[i];
-    const float a = std::fabs(x);
-    // The release is a pure decay of the envelope, not an approach to a.
-    if (a > env)
-      env = a + attack * (env - a);
-    else
-      env = release * env;
-    float gain = 1.0f;
-    if (env > thr) {
-      const float d = 20.0f * std::log10(env / thr);
-      gain = std::pow(10.0f, (d / r - d) / 20.0f);
+  float level[kChunk], gain[kChunk];
+  for (std::size_t start = 0; start < n; start += kChunk) {
+    const std::size_t m = std::min(kChunk, n - start);
+    float* x = samples + start;
+    bool above = false;
+    for (std::size_t i = 0; i < m; ++i) {
+      const float a = std::fabs(x[i]);
+      // The release is a pure decay of the envelope, not an approach to a.
+      if (a > env)
+        env = a + attack * (env - a);
+      else
+        env = release * env;
+      level[i] = env;
+      above = above || env > thr;
     }
-    samples[i] = gain_after * (x * gain);
+    if (!above) {
+      for (std::size_t i = 0; i < m; ++i) x[i] = gain_after * (x[i] * 1.0f);
+      continue;
+    }
+    // Below the threshold the ratio stands in for 1, whose log10 is 0, so
+    // that those lanes stay off the library's slow paths.
+    for (std::size_t i = 0; i < m; ++i) gain[i] = level[i] > thr ? level[i] / thr : 1.0f;
+    vmath::log10_block(gain, gain, m);
+    for (std::size_t i = 0; i < m; ++i) {
+      const float d = 20.0f * gain[i];
+      gain[i] = (d / r - d) / 20.0f;
+    }
+    vmath::exp10_block(gain, gain, m);
+    for (std::size_t i = 0; i < m; ++i) {
+      const float g = level[i] > thr ? gain[i] : 1.0f;
+      x[i] = gain_after * (x[i] * g);
+    }
   }
   envelope = env;
 }
