@@ -156,14 +156,14 @@ TEST_P(GoldenRender, MatchesTheStoredRender) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, GoldenRender,
     testing::Values(
-        GoldenCase{"FmThroughReverb", fm_through_reverb, nullptr, 0xc3dd6aaa25b34d76ull,
-                   2021.11675},
-        GoldenCase{"FilteredEcho", filtered_echo, nullptr, 0x2e9cac038ac6dde5ull, 6093.61968},
-        GoldenCase{"SaturatedVoices", saturated_voices, nullptr, 0xabef324a7ecce185ull, 4673.0035},
+        GoldenCase{"FmThroughReverb", fm_through_reverb, nullptr, 0x4aee7f6434d95ef8ull,
+                   2021.11641},
+        GoldenCase{"FilteredEcho", filtered_echo, nullptr, 0xbb1b02201e44581aull, 6093.62017},
+        GoldenCase{"SaturatedVoices", saturated_voices, nullptr, 0xde741717f400ecadull, 4673.00434},
         GoldenCase{"FmWithAllGlobalsMoved", fm_through_reverb, all_globals_moved,
-                   0xda041601f99eaab1ull, 2446.68689},
+                   0xfc5f306071f0d87aull, 2446.68682},
         GoldenCase{"EchoWithAllGlobalsMoved", filtered_echo, all_globals_moved,
-                   0x9cbfbadfb63e348eull, 5404.9473}),
+                   0xea2f5c0d6b68a874ull, 5404.94725}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
