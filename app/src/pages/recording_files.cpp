@@ -1,0 +1,58 @@
+#include "app/src/pages/recording_files.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace recording {
+
+QString folderIn(const QString& documentsFolder) {
+  return documentsFolder + QStringLiteral("/recordings");
+}
+
+QString fileStamp(const IsoDateTime& localTime) {
+  // The ISO text always has a fraction, so the cut at "." leaves the seconds.
+  QString text = localTime.toString();
+  text.replace(QLatin1Char(':'), QLatin1Char('-'));
+  return text.left(text.indexOf(QLatin1Char('.')));
+}
+
+QString snapshotFileName(const QString& id, const QString& format) {
+  return id + QLatin1Char('.') + format;
+}
+
+QString sharedFileName(const QString& stamp, const QString& format) {
+  return QStringLiteral("record_") + stamp + QLatin1Char('.') + format;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    return true;
+  *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString();
+  return false;
+}
+
+std::optional<QString> store(const QByteArray& bytes, const std::function<QString()>& fileName,
+                             QString* error) {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (documents.isEmpty()) {
+    *error = QStringLiteral("the documents folder is not available");
+    return std::nullopt;
+  }
+  const QString folder = folderIn(documents);
+  if (!QDir().mkpath(folder)) {
+    *error = QStringLiteral("cannot create the folder ") + folder;
+    return std::nullopt;
+  }
+  const QString path = folder + QLatin1Char('/') + fileName();
+  if (!writeFileAtomically(path, bytes, error)) return std::nullopt;
+  return path;
+}
+
+void logWriteFailure(const QString& error) {
+  qWarning().noquote() << QStringLiteral("录音写入失败: ") + error;
+}
+
+}  // namespace recording

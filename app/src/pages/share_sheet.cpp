@@ -1,0 +1,26 @@
+#include "app/src/pages/share_sheet.h"
+
+#include "app/src/platform/channel_registry.h"
+
+#include <QDebug>
+#include <QQuickItem>
+#include <QVariantMap>
+
+namespace shareSheet {
+
+std::optional<QRectF> originOf(const QQuickItem* overlay) {
+  if (overlay == nullptr || overlay->window() == nullptr) return std::nullopt;
+  return QRectF(overlay->mapToGlobal(QPointF(0, 0)), overlay->size());
+}
+
+void shareFile(const QString& path, const QString& subject, const std::optional<QRectF>& origin) {
+  QVariantMap arguments{{QStringLiteral("paths"), QStringList{path}},
+                        {QStringLiteral("subject"), subject}};
+  if (origin) arguments.insert(QStringLiteral("origin"), *origin);
+  ChannelRegistry::instance().request(
+      channels::kShare, QString::fromLatin1(channels::kShareFiles), arguments,
+      [](const QVariant&) {},
+      [](const QString& error) { qDebug().noquote() << QStringLiteral("share: ") + error; });
+}
+
+}  // namespace shareSheet

@@ -1,0 +1,131 @@
+// Recording the current sound for the share sheet.
+#include "favorites_fixture.h"
+
+#include "app/src/pages/recording_job.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+
+const QString kMissingEngine = QStringLiteral("/nonexistent/libtonalith.so");
+
+std::int64_t microsAt(QTime time) {
+  return QDateTime(QDate(2026, 12, 14), time, Qt::LocalTime).toMSecsSinceEpoch() * 1000 + 456;
+}
+
+class RecordTest : public FavoritesTest {
+ protected:
+  void start(const QString& engine) {
+    sound = std::make_unique<SoundService>(QStringList{engine});
+    sound->generateRandomSound(false);
+    job.setSound(sound.get());
+    job.setProperty("language", QStringLiteral("en"));
+    job.setProperty("hasCurrentSound", true);
+    job.setClock([] { return microsAt(QTime(11, 2, 3, 123)); });
+    connect();
+  }
+  void connect() {
+    QObject::connect(&job, &RecordingJob::progressShown,
+                     [this](const QString& text) { events << "shown " + text; });
+    QObject::connect(&job, &RecordingJob::progressClosed, [this] { events << "closed"; });
+    QObject::connect(&job, &RecordingJob::messageRequested,
+                     [this](const QString& text) { events << "message " + text; });
+  }
+  // Records and waits until the job is done.
+  void record(const QString& format, double seconds) {
+    job.recordAndShare(format, seconds, nullptr);
+    ASSERT_TRUE(job.busy());
+    ASSERT_TRUE(waitFor([&] { return !job.busy(); }));
+    settle();  // the share request is answered after the call returns
+  }
+
+  std::unique_ptr<SoundService> sound;
+  RecordingJob job;
+  QStringList events;
+};
+
+TEST_F(RecordTest, WritesTheFileNamedAfterTheTimeAndSharesIt) {
+  start(TONALITH_LIBRARY);
+  record(QStringLiteral("wav"), 5.0);
+  const QString path = recordings() + "/record_2026-12-14T11-02-03.wav";
+  EXPECT_EQ(events, QStringList({"shown Recording 5s of audio…", "closed",
+                                 "message Recorded 5s of audio — choose where to share"}));
+  EXPECT_EQ(readFile(path).size(), 44 + 5 * 48000 * 4);
+  ASSERT_EQ(share->calls.size(), 1u);
+  EXPECT_EQ(share->calls[0].method, channels::kShareFiles);
+  EXPECT_EQ(share->calls[0].arguments.value("paths").toStringList(), QStringList{path});
+  EXPECT_EQ(share->calls[0].arguments.value("subject").toString(), "Murmel recording");
+  // Without an overlay layer there is no origin.
+  EXPECT_FALSE(share->calls[0].arguments.contains("origin"));
+}
+
+TEST_F(RecordTest, FlacAndAClampedLength) {
+  start(TONALITH_LIBRARY);
+  job.setProperty("language", QStringLiteral("de"));
+  record(QStringLiteral("flac"), 0.25);
+  const QString path = recordings() + "/record_2026-12-14T11-02-03.flac";
+  EXPECT_EQ(events.first(), "shown Nehme 1s Audio auf…");
+  EXPECT_TRUE(readFile(path).startsWith("fLaC"));
+  ASSERT_EQ(share->calls.size(), 1u);
+  EXPECT_EQ(share->calls[0].arguments.value("paths").toStringList(), QStringList{path});
+}
+
+TEST_F(RecordTest, NoBytesClosesTheProgressAndSharesNothing) {
+  start(kMissingEngine);
+  record(QStringLiteral("wav"), 600.0);
+  EXPECT_EQ(events,
+            QStringList({"shown Recording 600s of audio…", "closed", "message Recording failed"}));
+  EXPECT_TRUE(share->calls.empty());
+  EXPECT_FALSE(QFileInfo::exists(recordings()));
+}
+
+TEST_F(RecordTest, AFailedWriteEndsAsFailedRecording) {
+  start(TONALITH_LIBRARY);
+  QFile blocker(recordings());
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  record(QStringLiteral("wav"), 1.0);
+  EXPECT_EQ(events.last(), "message Recording failed");
+  EXPECT_TRUE(share->calls.empty());
+  EXPECT_EQ(logs().filter(QStringLiteral("录音写入失败: ")).size(), 1);
+}
+
+TEST_F(RecordTest, NothingWithoutASoundAndOneRecordingAtATime) {
+  start(TONALITH_LIBRARY);
+  job.setProperty("hasCurrentSound", false);
+  job.recordAndShare(QStringLiteral("wav"), 5.0, nullptr);
+  EXPECT_FALSE(job.busy());
+  job.setProperty("hasCurrentSound", true);
+  job.recordAndShare(QStringLiteral("wav"), 1.0, nullptr);
+  job.recordAndShare(QStringLiteral("wav"), 2.0, nullptr);
+  ASSERT_TRUE(waitFor([&] { return !job.busy(); }));
+  settle();
+  EXPECT_EQ(events.filter("shown").size(), 1);
+  EXPECT_EQ(share->calls.size(), 1u);
+}
+
+// The render runs beside the event loop: timers keep firing between the
+// start of the render and the closing of the progress dialog.
+TEST_F(RecordTest, TheEventLoopRunsWhileTheRenderDoes) {
+  start(TONALITH_LIBRARY);
+  QElapsedTimer clock;
+  qint64 lastTickDuringRender = -1;
+  qint64 closedAt = -1;
+  QTimer ticker;
+  ticker.setInterval(2);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (closedAt < 0 && clock.elapsed() > 70) lastTickDuringRender = clock.elapsed();
+  });
+  QObject::connect(&job, &RecordingJob::progressClosed, [&] { closedAt = clock.elapsed(); });
+  clock.start();
+  ticker.start();
+  record(QStringLiteral("wav"), 30.0);
+  ASSERT_GT(closedAt, 0);
+  if (closedAt < 90) GTEST_SKIP() << "the render took too little time to tell";
+  EXPECT_GT(lastTickDuringRender, 70);
+}
+
+}  // namespace

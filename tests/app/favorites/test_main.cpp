@@ -1,0 +1,11 @@
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  QCoreApplication::setOrganizationName(QStringLiteral("MurmelTests"));
+  QCoreApplication::setApplicationName(QStringLiteral("Murmel"));
+  QCoreApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
