@@ -1,0 +1,23 @@
+// The program: registers the platform plug-ins, lets the application build
+// its root view in the one main window and runs until that window closes.
+#include "app/main/murmel_main.h"
+#include "app/src/platform/channel_registry.h"
+#include "host/main_window.h"
+#include "host/platform_plugins.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+int main(int argc, char* argv[]) {
+  QGuiApplication app(argc, argv);
+  // The application's channels must answer from its first frame on.
+  registerPlatformPlugins(ChannelRegistry::instance());
+
+  QQmlEngine engine;
+  std::unique_ptr<QQuickWindow> window = murmelMain(engine);
+  if (!window) return 1;
+  MainWindow::show(*window);
+  // Closing the window ends the event loop (the last window closed).
+  return QGuiApplication::exec();
+}

@@ -1,0 +1,48 @@
+#include "host/share_plugin.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+namespace {
+
+QStringList foldersOf(const QStringList& paths) {
+  QStringList folders;
+  for (const QString& path : paths) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!folders.contains(folder)) folders << folder;
+  }
+  return folders;
+}
+
+}  // namespace
+
+SharePlugin::SharePlugin(std::shared_ptr<FileManagerLink> link) : _link(std::move(link)) {}
+
+void SharePlugin::handle(const QString& method, const QVariantMap& arguments, ChannelReply reply) {
+  if (method != QLatin1String(channels::kShareFiles)) {
+    reply.fail(QStringLiteral("unknown method %1").arg(method));
+    return;
+  }
+  const QStringList paths = arguments.value(QStringLiteral("paths")).toStringList();
+  if (paths.isEmpty()) {
+    reply.fail(QStringLiteral("no files to share"));
+    return;
+  }
+  if (!_link->hasSessionBus()) {
+    qDebug().noquote() << QStringLiteral("share: no session bus, cannot show ") +
+                              paths.join(QStringLiteral(", "));
+    reply.answer(QString());
+    return;
+  }
+
+  QStringList urls;
+  for (const QString& path : paths)
+    urls << QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+  std::shared_ptr<FileManagerLink> link = _link;
+  link->showItems(urls, [link, paths, reply](const QString& error) {
+    if (!error.isEmpty()) {
+      for (const QString& folder : foldersOf(paths)) link->openFolder(QUrl::fromLocalFile(folder));
+    }
+    reply.answer(QString());
+  });
+}
