@@ -1,0 +1,30 @@
+#!/usr/bin/python3
+"""Asks an X window to close, as a window manager's close button does: a
+WM_DELETE_WINDOW client message (the window decides; nothing is destroyed).
+
+    close_window.py WINDOW_ID
+"""
+
+import sys
+
+from Xlib import X, display
+from Xlib.protocol import event
+
+
+def main():
+    window_id = int(sys.argv[1], 0)
+    d = display.Display()
+    window = d.create_resource_object("window", window_id)
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    if delete not in (window.get_wm_protocols() or []):
+        sys.exit(f"window {window_id:#x} does not take WM_DELETE_WINDOW")
+    message = event.ClientMessage(window=window, client_type=protocols,
+                                  data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(message, event_mask=X.NoEventMask)
+    d.flush()
+    d.close()
+
+
+if __name__ == "__main__":
+    main()
