@@ -54,12 +54,13 @@ start_capture() {
 
 # start_program PROGRAM [LANGUAGE]: starts it with its own home folder, so
 # that its settings and snapshots are the run's own; LANGUAGE is the
-# system language it sees ("de_DE.UTF-8").
+# system's preferred language ("de_DE"; none by default).
 start_program() {
   export HOME="$work/home"
   mkdir -p "$HOME"
   unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DOCUMENTS_DIR LANGUAGE LC_ALL LC_MESSAGES
-  export LANG="${2:-en_US.UTF-8}" QT_QPA_PLATFORM=xcb
+  export LANG=C.UTF-8 QT_QPA_PLATFORM=xcb
+  [ -n "${2:-}" ] && export LANGUAGE="$2"
   "$1" >"$work/program.log" 2>&1 &
   program_pid=$!
 }
