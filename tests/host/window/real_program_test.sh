@@ -66,7 +66,7 @@ heard=""
 for attempt in 1 2 3; do
   click_at "$explore_x" "$explore_y"
   offset="$(file_size "$capture")"
-  if wait_until 20 audible; then heard=yes; break; fi
+  if wait_until 15 audible; then heard=yes; break; fi
 done
 [ -n "$heard" ] || on_failure "Explore is not heard on the monitor"
 echo "Explore is heard"
@@ -74,11 +74,11 @@ echo "Explore is heard"
 # The upper area pauses.
 click_at $(( WIDTH / 2 )) $(( HEIGHT / 4 ))
 offset="$(file_size "$capture")"
-wait_until 30 silent || on_failure "a tap on the upper area does not silence the sound"
+wait_until 20 silent || on_failure "a tap on the upper area does not silence the sound"
 echo "a tap on the upper area silences it"
 
 close_window || on_failure "cannot ask the window to close"
-wait_for_exit 30 || on_failure "the program still runs after its window was closed"
+wait_for_exit 20 || on_failure "the program still runs after its window was closed"
 [ "$status" -eq 0 ] || on_failure "the program exited with status $status"
 echo "closing the window ends the program with status 0"
 echo "PASS"
