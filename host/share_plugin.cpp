@@ -38,10 +38,15 @@ void SharePlugin::handle(const QString& method, const QVariantMap& arguments, Ch
   QStringList urls;
   for (const QString& path : paths)
     urls << QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
-  std::shared_ptr<FileManagerLink> link = _link;
-  link->showItems(urls, [link, paths, reply](const QString& error) {
+  // The link keeps the callback until it runs; a weak reference back to it
+  // keeps that from being a cycle.
+  std::weak_ptr<FileManagerLink> weakLink = _link;
+  _link->showItems(urls, [weakLink, paths, reply](const QString& error) {
     if (!error.isEmpty()) {
-      for (const QString& folder : foldersOf(paths)) link->openFolder(QUrl::fromLocalFile(folder));
+      if (const auto link = weakLink.lock()) {
+        for (const QString& folder : foldersOf(paths))
+          link->openFolder(QUrl::fromLocalFile(folder));
+      }
     }
     reply.answer(QString());
   });
