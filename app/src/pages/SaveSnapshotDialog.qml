@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Murmel
+
+// The save dialog: a name, tags, and the recording's format when the engine
+// can encode FLAC. `ask(flacSupported)` opens it empty with "wav" chosen;
+// Save emits `saveRequested` with the format and both texts as typed. Cancel,
+// Escape or a tap outside close it with no result.
+Dialog {
+    id: dialog
+
+    property bool flacSupported: false
+    property string format: "wav"
+    signal saveRequested(string format, string name, string tags)
+
+    function ask(flac) {
+        flacSupported = flac
+        format = "wav"
+        nameField.text = ""
+        tagsField.text = ""
+        open()
+    }
+
+    objectName: "saveSnapshotDialog"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(400, parent ? parent.width - 48 : 400)
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    title: Texts.saveSnapshotTitle
+    onOpened: nameField.forceActiveFocus()
+
+    ColumnLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 0
+
+        TextField {
+            id: nameField
+            objectName: "snapshotNameField"
+            Layout.fillWidth: true
+            placeholderText: Texts.snapshotNameHint
+        }
+        Item { implicitHeight: 12 }
+        TextField {
+            id: tagsField
+            objectName: "snapshotTagsField"
+            Layout.fillWidth: true
+            placeholderText: Texts.snapshotTagsHint
+        }
+        Item { implicitHeight: 12; visible: dialog.flacSupported }
+        FormatChoice {
+            objectName: "saveFormatRow"
+            visible: dialog.flacSupported
+            format: dialog.format
+            onChosen: (value) => dialog.format = value
+        }
+    }
+
+    footer: DialogButtonBox {
+        alignment: Qt.AlignRight
+        Button {
+            objectName: "saveCancelButton"
+            text: Texts.cancel
+            flat: true
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "saveConfirmButton"
+            text: Texts.save
+            highlighted: true
+            onClicked: {
+                dialog.close()
+                dialog.saveRequested(dialog.format, nameField.text, tagsField.text)
+            }
+        }
+    }
+}

@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Controls
+import Murmel
+
+// Everything of the main screen that turns the current sound into files and
+// finds it again: the snapshots, the save dialog, the recording sheet with
+// its progress dialog, the favourites sheet with its tag dialog, and the
+// messages at the bottom of the window. The screen binds its sound service
+// and current sound, calls the three functions from its buttons, and takes
+// `snapshotLoaded` as its new current sound, now playing.
+Item {
+    id: root
+
+    property QtObject sound
+    property string currentGraph
+    property bool hasCurrentSound: false
+    readonly property SnapshotLibrary library: library
+    signal snapshotLoaded(string graphJson)
+
+    // The save button: asks for the name, then saves.
+    function saveFavorite() {
+        if (!hasCurrentSound) return
+        saveDialog.ask(actions.flacSupported)
+    }
+    // The record button.
+    function showRecordSheet() {
+        recordSheet.show(actions.flacSupported)
+    }
+    // The favourites button.
+    function showFavorites() {
+        favoritesSheet.show()
+    }
+    function recordAndShare(format, seconds) {
+        job.recordAndShare(format, seconds, Overlay.overlay)
+    }
+    function showMessage(text) {
+        messages.show(text)
+    }
+
+    Component.onCompleted: library.load()
+
+    SnapshotLibrary {
+        id: library
+        objectName: "snapshotLibrary"
+    }
+
+    SnapshotActions {
+        id: actions
+        objectName: "snapshotActions"
+        sound: root.sound
+        library: library
+        language: Texts.language
+        currentGraph: root.currentGraph
+        hasCurrentSound: root.hasCurrentSound
+        onMessageRequested: (text) => root.showMessage(text)
+        onSnapshotLoaded: (graphJson) => root.snapshotLoaded(graphJson)
+    }
+
+    RecordingJob {
+        id: job
+        objectName: "recordingJob"
+        sound: root.sound
+        language: Texts.language
+        hasCurrentSound: root.hasCurrentSound
+        onProgressShown: (text) => {
+            progress.text = text
+            progress.open()
+        }
+        onProgressClosed: progress.close()
+        onMessageRequested: (text) => root.showMessage(text)
+    }
+
+    SaveSnapshotDialog {
+        id: saveDialog
+        onSaveRequested: (format, name, tags) => actions.saveFavorite(format, name, tags)
+    }
+
+    RecordSheet {
+        id: recordSheet
+        onStartRequested: (format, seconds) => root.recordAndShare(format, seconds)
+    }
+
+    RecordingProgressDialog {
+        id: progress
+    }
+
+    FavoritesSheet {
+        id: favoritesSheet
+        library: library
+        onEditTagsRequested: (snapshotId) => editTags.ask(snapshotId, actions.tagsText(snapshotId))
+        onPlayRequested: (snapshotId) => {
+            favoritesSheet.close()
+            actions.loadSnapshot(snapshotId)
+        }
+        onShareRequested: (snapshotId) => actions.shareSnapshot(snapshotId, Overlay.overlay)
+        onDeleteRequested: (snapshotId) => actions.deleteSnapshot(snapshotId)
+    }
+
+    EditTagsDialog {
+        id: editTags
+        onSaveRequested: (snapshotId, text) => actions.editTags(snapshotId, text)
+    }
+
+    Popup {
+        id: messages
+        objectName: "snackBar"
+        property string text
+        function show(message) {
+            text = message
+            hideTimer.restart()
+            open()
+        }
+        parent: Overlay.overlay
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? parent.height - height - 16 : 0
+        width: parent ? Math.min(parent.width - 32, 560) : 344
+        closePolicy: Popup.NoAutoClose
+        contentItem: Label {
+            text: messages.text
+            wrapMode: Text.Wrap
+            color: Theme.inverseOnSurface
+        }
+        background: Rectangle {
+            radius: Theme.shapeExtraSmall
+            color: Theme.inverseSurface
+        }
+        Timer {
+            id: hideTimer
+            interval: 4000
+            onTriggered: messages.close()
+        }
+    }
+}

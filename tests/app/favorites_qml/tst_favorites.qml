@@ -1,0 +1,207 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Murmel
+
+// The favourites sheet: search, the tag strip, the rows and their four
+// buttons, over snapshots written to the file before the screen starts.
+Item {
+    id: root
+    width: 800
+    height: 900
+
+    Component {
+        id: featuresComponent
+        SnapshotFeatures { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "Favorites"
+        when: windowShown
+
+        property string documents
+        property var features
+        property var loaded: []
+
+        function init() {
+            Texts.language = "en"
+            documents = hooks.freshHome()
+            hooks.takeShareCalls()
+            loaded = []
+        }
+
+        function snapshot(id, name, tags, extra) {
+            const s = {
+                id: id, name: name, graphJson: "{\"graph\": \"" + id + "\"}", seed: 0,
+                globalParams: {}, wavPath: null, durationSeconds: null,
+                createdAt: "2026-03-07T09:05:00.000", tags: tags
+            }
+            return Object.assign(s, extra || {})
+        }
+
+        // Writes the snapshots (newest first), starts the screen's part and
+        // opens the sheet once the file is loaded.
+        function start(snapshots, sound) {
+            if (snapshots.length > 0)
+                hooks.writeText(documents + "/snapshots.json", JSON.stringify(snapshots))
+            sound = sound || hooks.missingSound()
+            features = createTemporaryObject(featuresComponent, root, {
+                sound: sound, currentGraph: "", hasCurrentSound: false
+            })
+            features.snapshotLoaded.connect((graphJson) => loaded.push(graphJson))
+            tryCompare(features.library, "count", snapshots.length)
+            features.showFavorites()
+            tryCompare(sheet(), "position", 1)
+        }
+
+        function sheet() { return findChild(features, "favoritesSheet") }
+        function model() { return findChild(features, "favoritesModel") }
+        function inSheet(name) { return findChild(sheet().contentItem, name) }
+        function snackBar() { return findChild(features, "snackBar") }
+        function rowNames() {
+            const list = inSheet("snapshotList")
+            const names = []
+            for (let i = 0; i < list.count; ++i) {
+                list.positionViewAtIndex(i, ListView.Contain)
+                names.push(list.itemAtIndex(i).name)
+            }
+            return names
+        }
+        function row(id) { return findChild(inSheet("snapshotList"), "snapshotRow_" + id) }
+        function rowButton(id, name) { return findChild(row(id), name) }
+        function chip(tag) { return findChild(inSheet("tagStrip"), "tagChip_" + tag) }
+        function editTagsTo(id, text) {
+            mouseClick(rowButton(id, "editTagsButton"))
+            const dialog = findChild(features, "editTagsDialog")
+            tryCompare(dialog, "opened", true)
+            findChild(dialog.contentItem, "editTagsField").text = text
+            mouseClick(findChild(dialog.footer, "editTagsSaveButton"))
+            tryCompare(dialog, "visible", false)
+        }
+
+        function test_noSnapshots() {
+            start([])
+            compare(inSheet("favoritesTitle").text, "Sound Snapshots (0)")
+            verify(inSheet("noSnapshotsText").visible)
+            verify(!inSheet("snapshotSearchField").visible)
+            verify(!inSheet("tagStrip").visible)
+            verify(!inSheet("snapshotList").visible)
+        }
+
+        function test_searchWithSpacesAndCapitalsAndNoMatch() {
+            start([snapshot("3", "Drone", ["deep"]), snapshot("2", "Wind", ["rain"]),
+                   snapshot("1", "Rainfall", [])])
+            compare(rowNames(), ["Drone", "Wind", "Rainfall"])
+            verify(!inSheet("noSnapshotsText").visible)
+            inSheet("snapshotSearchField").text = "  RAIN "
+            compare(rowNames(), ["Wind", "Rainfall"])
+            inSheet("snapshotSearchField").text = "nothing has this"
+            verify(!inSheet("snapshotList").visible)
+            verify(inSheet("noMatchingSnapshotsText").visible)
+            compare(inSheet("favoritesTitle").text, "Sound Snapshots (3)")
+        }
+
+        function test_tagStripIsSortedWithOneChipAtMost() {
+            start([snapshot("2", "Two", ["B", "a"]), snapshot("1", "One", ["a", "rain"])])
+            const strip = inSheet("tagStrip")
+            verify(strip.visible)
+            compare(strip.model, ["B", "a", "rain"])
+            mouseClick(chip("a"))
+            compare(rowNames(), ["Two", "One"])
+            mouseClick(chip("rain"))
+            verify(chip("rain").checked)
+            verify(!chip("a").checked)
+            compare(rowNames(), ["One"])
+            mouseClick(chip("rain"))
+            verify(!model().hasSelectedTag)
+            compare(rowNames(), ["Two", "One"])
+        }
+
+        function test_removingTheSelectedTagFromItsLastSnapshotClearsTheSelection() {
+            start([snapshot("2", "Two", ["solo", "b"]), snapshot("1", "One", ["a"])])
+            mouseClick(chip("solo"))
+            compare(rowNames(), ["Two"])
+            const dialog = findChild(features, "editTagsDialog")
+            mouseClick(rowButton("2", "editTagsButton"))
+            tryCompare(dialog, "opened", true)
+            compare(findChild(dialog.contentItem, "editTagsField").text, "solo, b")
+            findChild(dialog.contentItem, "editTagsField").text = "b"
+            mouseClick(findChild(dialog.footer, "editTagsSaveButton"))
+            tryCompare(model(), "hasSelectedTag", false)
+            compare(inSheet("tagStrip").model, ["a", "b"])
+            compare(rowNames(), ["Two", "One"])
+        }
+
+        function test_clearingTheTagFieldRemovesAllTags() {
+            start([snapshot("1", "One", ["a", "b"])])
+            editTagsTo("1", "")
+            tryVerify(() => !inSheet("tagStrip").visible)
+            tryVerify(() => JSON.parse(hooks.readText(documents + "/snapshots.json"))[0].tags.length === 0)
+        }
+
+        function test_cancelledTagDialogChangesNothing() {
+            start([snapshot("1", "One", ["a"])])
+            mouseClick(rowButton("1", "editTagsButton"))
+            const dialog = findChild(features, "editTagsDialog")
+            tryCompare(dialog, "opened", true)
+            findChild(dialog.contentItem, "editTagsField").text = "z"
+            mouseClick(findChild(dialog.footer, "editTagsCancelButton"))
+            tryCompare(dialog, "visible", false)
+            wait(100)
+            compare(inSheet("tagStrip").model, ["a"])
+        }
+
+        function test_playClosesTheSheetWithTheSnapshotsValues() {
+            const sound = hooks.realSound()
+            const graph = hooks.generate(sound)
+            start([snapshot("1", "Tuned", [], {
+                graphJson: graph,
+                globalParams: { master_pitch: 1.5, master_volume: 0.25 }
+            })], sound)
+            hooks.setGlobalParam(sound, "master_drive", 3)
+            mouseClick(rowButton("1", "playButton"))
+            tryCompare(sheet(), "visible", false)
+            compare(loaded, [graph])
+            compare(hooks.globalParam(sound, "master_pitch"), 1.5)
+            compare(hooks.globalParam(sound, "master_volume"), 0.25)
+            // Values the snapshot does not hold return to their defaults.
+            compare(hooks.globalParam(sound, "master_drive"), 1)
+        }
+
+        function test_deleteRemovesRowCountAndFile() {
+            start([snapshot("2", "Gone", [], {
+                wavPath: documents + "/2.wav", durationSeconds: 10.0
+            }), snapshot("1", "Keep", [])])
+            hooks.writeText(documents + "/2.wav", "RIFF")
+            mouseClick(rowButton("2", "deleteButton"))
+            tryCompare(inSheet("favoritesTitle"), "text", "Sound Snapshots (1)")
+            compare(rowNames(), ["Keep"])
+            verify(!hooks.exists(documents + "/2.wav"))
+            verify(sheet().visible)
+        }
+
+        function test_dateLinesAndShare() {
+            start([snapshot("2", "Rec", ["x", "y"], {
+                wavPath: documents + "/2.wav", durationSeconds: 10.0
+            }), snapshot("1", "Plain", [])])
+            hooks.writeText(documents + "/2.wav", "RIFF")
+            compare(findChild(row("2"), "snapshotDateLine").text, "3/7 9:05 · rec 10s")
+            compare(findChild(row("1"), "snapshotDateLine").text, "3/7 9:05")
+            verify(rowButton("2", "shareButton").enabled)
+            verify(!rowButton("1", "shareButton").enabled)
+
+            mouseClick(rowButton("2", "shareButton"))
+            let calls = []
+            tryVerify(() => (calls = calls.concat(hooks.takeShareCalls())).length === 1)
+            compare(calls[0].paths, [documents + "/2.wav"])
+            compare(calls[0].subject, "Murmel — Rec")
+            verify(sheet().visible)
+
+            hooks.removeFile(documents + "/2.wav")
+            mouseClick(rowButton("2", "shareButton"))
+            tryCompare(snackBar(), "visible", true)
+            compare(snackBar().text, "Recording file not found")
+            compare(hooks.takeShareCalls().length, 0)
+        }
+    }
+}
