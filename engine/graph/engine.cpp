@@ -6,6 +6,7 @@
 
 #include "engine/graph/denormals.h"
 #include "engine/nodes/dsp_math.h"
+#include "engine/nodes/fm.h"
 #include "engine/nodes/modulator.h"
 
 namespace tonalith {
@@ -212,6 +213,24 @@ void GraphEngine::run_nodes(std::size_t frames) noexcept {
       }
       Drift::process_group(g.drift_group.data(), g.drift_outputs.data(), run, frames);
       position += run;
+      continue;
+    }
+    if (g.fm_deferred[position]) {
+      ++position;
+      continue;
+    }
+    if (const std::size_t first = g.fm_group_offsets[position],
+        last = g.fm_group_offsets[position + 1];
+        first != last) {
+      const std::size_t size = last - first;
+      for (std::size_t k = 0; k < size; ++k) apply_control_modulation(g.fm_group_nodes[first + k]);
+      for (std::size_t k = 0; k < size; ++k) {
+        RuntimeNode& voice = g.nodes[g.fm_group_nodes[first + k]];
+        g.fm_group[k] = static_cast<FmVoice*>(voice.audio.get());
+        g.fm_outputs[k] = voice.buffer.data();
+      }
+      FmVoice::process_group(g.fm_group.data(), g.fm_outputs.data(), size, frames);
+      ++position;
       continue;
     }
     const std::uint32_t index = g.exec_order[position++];

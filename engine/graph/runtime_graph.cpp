@@ -161,6 +161,62 @@ void build_drift_runs(RuntimeGraph& g) {
   }
 }
 
+// FM voices render in SIMD lanes side by side when the engine runs them as a
+// group, at the position of the group's last voice. A voice joins the
+// group of earlier voices when every source of its modulation has already
+// run at its own position (so that it reads the same values later) and is
+// not in the group; a node that reads a voice of the group, as an audio or
+// a control source, ends the group before it. The voices then compute
+// exactly what they would one by one, and nothing reads them early.
+void build_fm_groups(RuntimeGraph& g) {
+  constexpr std::size_t kLargestGroup = 8;
+  const std::size_t count = g.nodes.size();
+  const std::size_t length = g.exec_order.size();
+  g.fm_deferred.assign(length, false);
+  g.fm_group_offsets.assign(length + 1, 0);
+  g.fm_group_nodes.clear();
+  std::vector<bool> ran(count, false), in_group(count, false);
+  std::vector<std::size_t> group;  // positions
+  std::vector<std::vector<std::uint32_t>> at(length);
+  const auto close = [&] {
+    if (group.size() > 1) {
+      for (std::size_t k = 0; k + 1 < group.size(); ++k) g.fm_deferred[group[k]] = true;
+      for (std::size_t position : group) at[group.back()].push_back(g.exec_order[position]);
+    }
+    for (std::size_t position : group) in_group[g.exec_order[position]] = false;
+    group.clear();
+  };
+  const auto reads_group = [&](std::uint32_t node) {
+    for (std::size_t k = g.audio_offsets[node]; k < g.audio_offsets[node + 1]; ++k)
+      if (in_group[g.audio_sources[k]]) return true;
+    for (std::size_t k = g.control_offsets[node]; k < g.control_offsets[node + 1]; ++k)
+      if (in_group[g.control_inputs[k].source]) return true;
+    return false;
+  };
+  for (std::size_t position = 0; position < length; ++position) {
+    const std::uint32_t node = g.exec_order[position];
+    if (node >= count) continue;
+    if (reads_group(node)) close();
+    bool joins = g.nodes[node].kind.tag == Tag::FmVoice && !ran[node];
+    for (std::size_t k = g.control_offsets[node]; joins && k < g.control_offsets[node + 1]; ++k)
+      joins = ran[g.control_inputs[k].source] && g.control_inputs[k].source != node;
+    if (joins) {
+      if (group.size() == kLargestGroup) close();
+      group.push_back(position);
+      in_group[node] = true;
+    }
+    ran[node] = true;
+  }
+  close();
+  for (std::size_t position = 0; position < length; ++position) {
+    g.fm_group_offsets[position] = g.fm_group_nodes.size();
+    g.fm_group_nodes.insert(g.fm_group_nodes.end(), at[position].begin(), at[position].end());
+  }
+  g.fm_group_offsets[length] = g.fm_group_nodes.size();
+  g.fm_group.assign(kLargestGroup, nullptr);
+  g.fm_outputs.assign(kLargestGroup, nullptr);
+}
+
 }  // namespace
 
 bool is_modulator(const NodeKind& kind) {
@@ -177,6 +233,9 @@ void RuntimeGraph::clear() noexcept {
   audio_offsets.clear();
   terminal_nodes.clear();
   drift_runs.clear();
+  fm_deferred.clear();
+  fm_group_offsets.clear();
+  fm_group_nodes.clear();
 }
 
 std::unique_ptr<RuntimeGraph> build_runtime_graph(std::shared_ptr<const SoundGraph> source,
@@ -189,6 +248,7 @@ std::unique_ptr<RuntimeGraph> build_runtime_graph(std::shared_ptr<const SoundGra
   g->exec_order = g->source->execution_order();
   build_routing(*g);
   build_drift_runs(*g);
+  build_fm_groups(*g);
   return g;
 }
 

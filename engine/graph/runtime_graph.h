@@ -17,6 +17,7 @@
 namespace tonalith {
 
 class Drift;
+class FmVoice;
 
 // A connection as the engine keeps it; a node has one output, so the
 // source port is not kept.
@@ -59,6 +60,15 @@ struct RuntimeGraph {
   std::vector<std::size_t> drift_runs;
   std::vector<Drift*> drift_group;
   std::vector<float*> drift_outputs;
+  // FM voices that render side by side: per position in exec_order, whether
+  // the voice there is deferred to a later position, and where a group
+  // renders, its nodes (offsets into fm_group_nodes). Room for one group's
+  // voice and output pointers.
+  std::vector<bool> fm_deferred;
+  std::vector<std::size_t> fm_group_offsets;
+  std::vector<std::uint32_t> fm_group_nodes;
+  std::vector<FmVoice*> fm_group;
+  std::vector<float*> fm_outputs;
 
   // The block length, in frames, every node buffer has room for.
   std::size_t reserved_frames = 0;

@@ -9,6 +9,8 @@
 // no AVX2 copy of a shared inline function can reach the rest of the engine.
 #pragma once
 
+#include <immintrin.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -22,21 +24,15 @@ namespace {
 template <int W>
 struct Lanes;
 
+// Conversions between float and double lanes and the any-lane test use the
+// instruction set's own operations, which the vector extensions do not
+// spell well.
 template <>
 struct Lanes<4> {
   typedef float F __attribute__((vector_size(16)));
   typedef std::int32_t I __attribute__((vector_size(16)));
-  typedef float HalfF __attribute__((vector_size(8)));
-  typedef std::int32_t HalfI __attribute__((vector_size(8)));
   typedef double D __attribute__((vector_size(16)));
   typedef std::int64_t L __attribute__((vector_size(16)));
-  static TONALITH_INLINE HalfF low(F v) { return __builtin_shufflevector(v, v, 0, 1); }
-  static TONALITH_INLINE HalfF high(F v) { return __builtin_shufflevector(v, v, 2, 3); }
-  static TONALITH_INLINE HalfI low(I v) { return __builtin_shufflevector(v, v, 0, 1); }
-  static TONALITH_INLINE HalfI high(I v) { return __builtin_shufflevector(v, v, 2, 3); }
-  static TONALITH_INLINE F join(HalfF a, HalfF b) {
-    return __builtin_shufflevector(a, b, 0, 1, 2, 3);
-  }
   // Each group of four lanes moved up by one; the first lane of a group
   // becomes +0.
   static TONALITH_INLINE F shift_in_groups(F v) {
@@ -44,6 +40,18 @@ struct Lanes<4> {
   }
   // Lanes 3, 2, 1, 0 of each group of four.
   static TONALITH_INLINE F reverse_groups(F v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
+  static TONALITH_INLINE D widen_low(F v) { return (D)_mm_cvtps_pd((__m128)v); }
+  static TONALITH_INLINE D widen_high(F v) {
+    return (D)_mm_cvtps_pd(_mm_movehl_ps((__m128)v, (__m128)v));
+  }
+  static TONALITH_INLINE D widen_low(I v) { return (D)_mm_cvtepi32_pd((__m128i)v); }
+  static TONALITH_INLINE D widen_high(I v) {
+    return (D)_mm_cvtepi32_pd(_mm_unpackhi_epi64((__m128i)v, (__m128i)v));
+  }
+  static TONALITH_INLINE F narrow(D lo, D hi) {
+    return (F)_mm_movelh_ps(_mm_cvtpd_ps((__m128d)lo), _mm_cvtpd_ps((__m128d)hi));
+  }
+  static TONALITH_INLINE bool any(I mask) { return _mm_movemask_ps((__m128)mask) != 0; }
 };
 
 #ifdef __AVX2__
@@ -51,23 +59,30 @@ template <>
 struct Lanes<8> {
   typedef float F __attribute__((vector_size(32)));
   typedef std::int32_t I __attribute__((vector_size(32)));
-  typedef float HalfF __attribute__((vector_size(16)));
-  typedef std::int32_t HalfI __attribute__((vector_size(16)));
   typedef double D __attribute__((vector_size(32)));
   typedef std::int64_t L __attribute__((vector_size(32)));
-  static TONALITH_INLINE HalfF low(F v) { return __builtin_shufflevector(v, v, 0, 1, 2, 3); }
-  static TONALITH_INLINE HalfF high(F v) { return __builtin_shufflevector(v, v, 4, 5, 6, 7); }
-  static TONALITH_INLINE HalfI low(I v) { return __builtin_shufflevector(v, v, 0, 1, 2, 3); }
-  static TONALITH_INLINE HalfI high(I v) { return __builtin_shufflevector(v, v, 4, 5, 6, 7); }
-  static TONALITH_INLINE F join(HalfF a, HalfF b) {
-    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
-  }
   static TONALITH_INLINE F shift_in_groups(F v) {
     return __builtin_shufflevector(v, F{}, 8, 0, 1, 2, 8, 4, 5, 6);
   }
   static TONALITH_INLINE F reverse_groups(F v) {
     return __builtin_shufflevector(v, v, 3, 2, 1, 0, 7, 6, 5, 4);
   }
+  static TONALITH_INLINE D widen_low(F v) {
+    return (D)_mm256_cvtps_pd(_mm256_castps256_ps128((__m256)v));
+  }
+  static TONALITH_INLINE D widen_high(F v) {
+    return (D)_mm256_cvtps_pd(_mm256_extractf128_ps((__m256)v, 1));
+  }
+  static TONALITH_INLINE D widen_low(I v) {
+    return (D)_mm256_cvtepi32_pd(_mm256_castsi256_si128((__m256i)v));
+  }
+  static TONALITH_INLINE D widen_high(I v) {
+    return (D)_mm256_cvtepi32_pd(_mm256_extracti128_si256((__m256i)v, 1));
+  }
+  static TONALITH_INLINE F narrow(D lo, D hi) {
+    return (F)_mm256_set_m128(_mm256_cvtpd_ps((__m256d)hi), _mm256_cvtpd_ps((__m256d)lo));
+  }
+  static TONALITH_INLINE bool any(I mask) { return _mm256_movemask_ps((__m256)mask) != 0; }
 };
 #endif
 
@@ -190,27 +205,16 @@ TONALITH_INLINE void store(float* p, F<W> v) {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
-template <int W>
-TONALITH_INLINE bool any(I<W> mask) {
-  std::int32_t bits = 0;
-  for (int i = 0; i < W; ++i) bits |= mask[i];
-  return bits != 0;
-}
-
 // Applies a double core to both halves of a float vector.
 template <int W, class Core>
 TONALITH_INLINE F<W> widened(F<W> x, Core core) {
   using T = Lanes<W>;
-  using D = typename T::D;
-  const D lo = core(__builtin_convertvector(T::low(x), D));
-  const D hi = core(__builtin_convertvector(T::high(x), D));
-  return T::join(__builtin_convertvector(lo, typename T::HalfF),
-                 __builtin_convertvector(hi, typename T::HalfF));
+  return T::narrow(core(T::widen_low(x)), core(T::widen_high(x)));
 }
 
 template <int W, class Fallback>
 TONALITH_INLINE F<W> patch_lanes(F<W> result, F<W> x, I<W> mask, Fallback fallback) {
-  if (__builtin_expect(any<W>(mask), 0)) {
+  if (__builtin_expect(Lanes<W>::any(mask), 0)) {
     for (int i = 0; i < W; ++i)
       if (mask[i]) result[i] = fallback(x[i]);
   }
@@ -228,7 +232,8 @@ TONALITH_INLINE F<W> sin_v(F<W> x) {
   using L = typename T::L;
   const I<W> bits = (I<W>)x;
   const I<W> abs_bits = bits & kAbsMask;
-  const F<W> s = widened<W>((F<W>)abs_bits, [](D ax) { return sin_core<D, L>(ax); });
+  const F<W> s = widened<W>((F<W>)abs_bits,
+                            [](D ax) __attribute__((always_inline)) { return sin_core<D, L>(ax); });
   const F<W> r = (F<W>)((I<W>)s ^ (bits & kSignBit));
   // Beyond 2^18, infinities and NaN: the C library's reduction.
   return patch_lanes<W>(r, x, abs_bits >= kSinLimitBits, [](float v) { return __builtin_sinf(v); });
@@ -240,7 +245,9 @@ TONALITH_INLINE F<W> tanh_v(F<W> x) {
   using D = typename T::D;
   using L = typename T::L;
   const I<W> bits = (I<W>)x;
-  const F<W> t = widened<W>((F<W>)(bits & kAbsMask), [](D au) { return tanh_core<D, L>(au); });
+  const F<W> t = widened<W>((F<W>)(bits & kAbsMask), [](D au) __attribute__((always_inline)) {
+    return tanh_core<D, L>(au);
+  });
   return (F<W>)((I<W>)t ^ (bits & kSignBit));
 }
 
@@ -258,13 +265,11 @@ TONALITH_INLINE F<W> log10_v(F<W> x) {
   mantissa -= above & 0x00800000;
   exponent -= above;  // above is -1 where set
   const F<W> m = (F<W>)mantissa;
-  const auto half = [](D md, D e) { return e * kLog10Of2 + log_reduced(md) * kLog10OfE; };
-  const D lo =
-      half(__builtin_convertvector(T::low(m), D), __builtin_convertvector(T::low(exponent), D));
-  const D hi =
-      half(__builtin_convertvector(T::high(m), D), __builtin_convertvector(T::high(exponent), D));
-  const F<W> r = T::join(__builtin_convertvector(lo, typename T::HalfF),
-                         __builtin_convertvector(hi, typename T::HalfF));
+  const auto half = [](D md, D e) __attribute__((always_inline)) {
+    return e * kLog10Of2 + log_reduced(md) * kLog10OfE;
+  };
+  const F<W> r = T::narrow(half(T::widen_low(m), T::widen_low(exponent)),
+                           half(T::widen_high(m), T::widen_high(exponent)));
   const I<W> special = (bits < 0x00800000) | (bits >= 0x7f800000);  // signed: negatives too
   return patch_lanes<W>(r, x, special, [](float v) { return __builtin_log10f(v); });
 }
@@ -276,7 +281,8 @@ TONALITH_INLINE F<W> exp10_v(F<W> x) {
   using T = Lanes<W>;
   using D = typename T::D;
   using L = typename T::L;
-  const F<W> r = widened<W>(x, [](D y) { return exp2_core<D, L>(y * kLog2Of10); });
+  const F<W> r = widened<W>(
+      x, [](D y) __attribute__((always_inline)) { return exp2_core<D, L>(y * kLog2Of10); });
   const I<W> outside = ~((x >= -37.9f) & (x <= 38.5f));
   return patch_lanes<W>(r, x, outside, [](float v) { return __builtin_powf(10.0f, v); });
 }
@@ -333,7 +339,7 @@ TONALITH_INLINE void fm_lanes(FmLanes* const* voices, std::size_t n) {
     }
   }
   // One step for all K vectors. active: lanes whose sample lies in the block.
-  const auto step = [&](std::size_t s, I<W> active, bool masked) {
+  const auto step = [&](std::size_t s, I<W> active, bool masked) __attribute__((always_inline)) {
     for (int k = 0; k < K; ++k) {
       // Phases of samples s, s-1, s-2, s-3 in lanes 0..3 of each group.
       float window[W];
@@ -350,7 +356,7 @@ TONALITH_INLINE void fm_lanes(FmLanes* const* voices, std::size_t n) {
         for (int g = 0; g < kGroups; ++g) voices[k * kGroups + g]->out[s - 3] = y[4 * g + 3];
     }
   };
-  const auto active_at = [n](std::size_t s) {
+  const auto active_at = [n](std::size_t s) __attribute__((always_inline)) {
     I<W> active;
     for (int i = 0; i < W; ++i) {
       const std::size_t j = static_cast<std::size_t>(i % 4);

@@ -9,19 +9,23 @@ namespace {
 
 template <int W>
 void sin_kernel(const float* x, float* y, std::size_t n) noexcept {
-  map_block<W>(x, y, n, [](F<W> v) { return sin_v<W>(v); });
+  map_block<W>(
+      x, y, n, [](F<W> v) __attribute__((always_inline)) { return sin_v<W>(v); });
 }
 template <int W>
 void tanh_kernel(const float* x, float* y, std::size_t n) noexcept {
-  map_block<W>(x, y, n, [](F<W> v) { return tanh_v<W>(v); });
+  map_block<W>(
+      x, y, n, [](F<W> v) __attribute__((always_inline)) { return tanh_v<W>(v); });
 }
 template <int W>
 void log10_kernel(const float* x, float* y, std::size_t n) noexcept {
-  map_block<W>(x, y, n, [](F<W> v) { return log10_v<W>(v); });
+  map_block<W>(
+      x, y, n, [](F<W> v) __attribute__((always_inline)) { return log10_v<W>(v); });
 }
 template <int W>
 void exp10_kernel(const float* x, float* y, std::size_t n) noexcept {
-  map_block<W>(x, y, n, [](F<W> v) { return exp10_v<W>(v); });
+  map_block<W>(
+      x, y, n, [](F<W> v) __attribute__((always_inline)) { return exp10_v<W>(v); });
 }
 
 }  // namespace

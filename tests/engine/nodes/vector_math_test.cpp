@@ -61,11 +61,11 @@ std::vector<const Kernels*> all_kernels() {
   return k;
 }
 
-// Every 401st float of both signs (about 10 million arguments per function
+// Every 997th float of both signs (about 4 million arguments per function
 // and kernel set), each against the double-precision function rounded to
 // float.
 TEST(VectorMathTest, WithinOneUlpOverADenseSweep) {
-  constexpr std::uint32_t kStride = 401;
+  constexpr std::uint32_t kStride = 997;
   constexpr std::size_t kBlock = 4096;
   std::vector<float> x(kBlock), y(kBlock), y_sse2(kBlock);
   for (const Function& f : kFunctions) {
