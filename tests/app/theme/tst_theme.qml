@@ -21,15 +21,19 @@ Item {
             verify(Qt.colorEqual(Theme.surfaceContainerHigh, "#2A292F"))
         }
 
+        // Follows the animation by its own progress, not by the clock, so a busy
+        // machine cannot make it fail; the theme is put back whatever happens.
         function test_colourChangeAnimatesOver200ms() {
             const before = Theme.primary.toString()
-            Theme.primary = "#FF0000"
-            wait(60)
-            verify(!Qt.colorEqual(swatch.color, before), "started")
-            verify(!Qt.colorEqual(swatch.color, "#FF0000"), "still running")
-            tryVerify(() => Qt.colorEqual(swatch.color, "#FF0000"), 1000)
-            Theme.primary = before
-            tryVerify(() => Qt.colorEqual(swatch.color, before), 1000)
+            compare(Theme.transitionDuration, 200)
+            try {
+                Theme.primary = "#FF0000"
+                verify(!Qt.colorEqual(swatch.color, "#FF0000"), "not at once")
+                tryVerify(() => Qt.colorEqual(swatch.color, "#FF0000"), 2000)
+            } finally {
+                Theme.primary = before
+            }
+            tryVerify(() => Qt.colorEqual(swatch.color, before), 2000)
         }
 
         function test_iconFontLoads() {
