@@ -4,7 +4,7 @@
 #include "app/src/visuals/scheme_rules.h"
 
 #include <QLinearGradient>
-#include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <array>
@@ -28,17 +28,13 @@ void AuroraRibbonsScheme::paint(VisualCanvas& canvas, QSizeF size, const VisualD
     const double amplitude = (0.018 + 0.05 * level) * h * (1.0 + 0.15 * i);
     const double phase = (0.25 + 0.12 * i) * t + 2.1 * i;
 
-    QPainterPath path;
+    QPolygonF path(points);
     for (int j = 0; j < points; ++j) {
       const double u = static_cast<double>(j) / (points - 1);
       const QPointF point(u * w,
                           baseline + amplitude * _sampleWave(data, u, phase) +
                               0.6 * amplitude * std::sin(2.0 * std::numbers::pi * 1.3 * u + phase));
-      if (j == 0) {
-        path.moveTo(point);
-      } else {
-        path.lineTo(point);
-      }
+      path[j] = point;
     }
 
     // Over the rectangle (0, baseline − 2A, w, 4A), from the middle of its
@@ -56,6 +52,6 @@ void AuroraRibbonsScheme::paint(VisualCanvas& canvas, QSizeF size, const VisualD
     paint.strokeWidth = s * (0.009 + 0.014 * level);
     paint.cap = Qt::RoundCap;
     paint.softEdge = 3.0 + 5.0 * level;
-    canvas.drawPath(path, paint);
+    canvas.drawPolyline(path, false, paint);
   }
 }

@@ -3,7 +3,7 @@
 #include "app/src/visuals/palette.h"
 #include "app/src/visuals/scheme_rules.h"
 
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -41,19 +41,14 @@ void BreathingNebulaScheme::paint(VisualCanvas& canvas, QSizeF size, const Visua
   canvas.drawCircle(centre, r, corePaint);
 
   constexpr int points = 97;
-  QPainterPath outline;
+  QPolygonF outline(points);
   for (int k = 0; k < points; ++k) {
     const double u = static_cast<double>(k) / (points - 1);
     const double angle = 2.0 * std::numbers::pi * u - std::numbers::pi / 2.0 + 0.15 * t;
     const double rho = 1.35 * r * (1.0 + (0.04 + 0.1 * level) * _sampleWave(data, u, 0.0));
     const QPointF point(centre.x() + rho * std::cos(angle), centre.y() + rho * std::sin(angle));
-    if (k == 0) {
-      outline.moveTo(point);
-    } else {
-      outline.lineTo(point);
-    }
+    outline[k] = point;
   }
-  outline.closeSubpath();
   VisualPaint outlinePaint;
   outlinePaint.brush =
       QBrush(QColor::fromRgba(atOpacity(palette::paleCyan, 0.168 + 0.288 * level)));
@@ -61,5 +56,5 @@ void BreathingNebulaScheme::paint(VisualCanvas& canvas, QSizeF size, const Visua
   outlinePaint.strokeWidth = 1.4;
   outlinePaint.cap = Qt::FlatCap;
   outlinePaint.softEdge = 3.0;
-  canvas.drawPath(outline, outlinePaint);
+  canvas.drawPolyline(outline, true, outlinePaint);
 }

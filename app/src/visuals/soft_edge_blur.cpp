@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 SoftEdgeKernel SoftEdgeKernel::forSigma(double sigma) {
   SoftEdgeKernel kernel;
@@ -30,24 +29,22 @@ namespace {
 // One pass of the extended box across lines: out[l] = scale·(Σ in[l−r … l+r]
 // + edge·(in[l−r−1] + in[l+r+1])). `sum` keeps the running box sum;
 // `zeros` stands for the rows beyond both ends.
-void boxPass(const float* in, float* __restrict out, float* __restrict sum, const float* zeros,
-             int lines, int n, const SoftEdgeKernel::Pass& pass) {
+void boxPass(const float* in, long inStride, float* out, long outStride, float* __restrict sum,
+             const float* zeros, int lines, int n, const SoftEdgeKernel::Pass& pass) {
   const int r = pass.radius;
   const float edge = pass.edge;
   const float scale = pass.scale;
-  const auto row = [&](int l) {
-    return l >= 0 && l < lines ? in + static_cast<long>(l) * n : zeros;
-  };
+  const auto row = [&](int l) { return l >= 0 && l < lines ? in + l * inStride : zeros; };
   std::fill(sum, sum + n, 0.0f);
   for (int m = 0; m <= r && m < lines; ++m) {
-    const float* src = in + static_cast<long>(m) * n;
+    const float* src = in + m * inStride;
     for (int i = 0; i < n; ++i) sum[i] += src[i];
   }
   for (int l = 0; l < lines; ++l) {
     const float* below = row(l - r - 1);
     const float* above = row(l + r + 1);
     const float* leaving = row(l - r);
-    float* dst = out + static_cast<long>(l) * n;
+    float* __restrict dst = out + l * outStride;
     for (int i = 0; i < n; ++i) {
       dst[i] = scale * (sum[i] + edge * (below[i] + above[i]));
       sum[i] += above[i] - leaving[i];
@@ -57,16 +54,13 @@ void boxPass(const float* in, float* __restrict out, float* __restrict sum, cons
 
 }  // namespace
 
-const float* blurAcrossLines(float* data, float* scratch, float* rowScratch, int lines, int length,
-                             const SoftEdgeKernel& kernel) {
+void blurAcrossLines(const float* source, long sourceStride, float* target, long targetStride,
+                     float* scratchA, float* scratchB, float* rowScratch, int lines, int length,
+                     const SoftEdgeKernel& kernel) {
   float* sum = rowScratch;
   float* zeros = rowScratch + length;
   std::fill(zeros, zeros + length, 0.0f);
-  float* in = data;
-  float* out = scratch;
-  for (const SoftEdgeKernel::Pass& pass : kernel.passes) {
-    boxPass(in, out, sum, zeros, lines, length, pass);
-    std::swap(in, out);
-  }
-  return in;
+  boxPass(source, sourceStride, scratchA, length, sum, zeros, lines, length, kernel.passes[0]);
+  boxPass(scratchA, length, scratchB, length, sum, zeros, lines, length, kernel.passes[1]);
+  boxPass(scratchB, length, target, targetStride, sum, zeros, lines, length, kernel.passes[2]);
 }

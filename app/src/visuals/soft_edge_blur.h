@@ -21,10 +21,12 @@ struct SoftEdgeKernel {
   static SoftEdgeKernel forSigma(double sigma);
 };
 
-// Blurs `lines` rows of `length` floats each, laid out one after the other,
-// along the line index (each element with the same element of the rows
-// around it; rows beyond both ends count as zero). Both `data` and `scratch`
-// hold lines·length floats and are overwritten; the result is in the one
-// returned. `rowScratch` holds at least 2·length floats.
-const float* blurAcrossLines(float* data, float* scratch, float* rowScratch, int lines, int length,
-                             const SoftEdgeKernel& kernel);
+// Blurs `lines` rows of `length` floats along the line index: each element
+// with the same element of the rows around it; rows beyond both ends count
+// as zero. Row l of the source starts at source + l·sourceStride, of the
+// target at target + l·targetStride. The two scratch buffers hold
+// lines·length floats each, `rowScratch` 2·length. Source and target may be
+// the same rows.
+void blurAcrossLines(const float* source, long sourceStride, float* target, long targetStride,
+                     float* scratchA, float* scratchB, float* rowScratch, int lines, int length,
+                     const SoftEdgeKernel& kernel);

@@ -12,7 +12,7 @@ namespace {
 
 // Soft edges are blurred tile by tile; tiles further than the blur's reach
 // from any coverage stay exactly zero and are skipped.
-constexpr int tileSize = 16;
+constexpr int tileSize = SoftCoverage::tileSize;
 
 // x·a/255 for the four 8-bit channels of x at once, rounded.
 inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
@@ -29,24 +29,10 @@ inline std::uint32_t sourceOver(std::uint32_t dst, std::uint32_t src) {
   return src + byteMul(dst, 255 - (src >> 24));
 }
 
-bool rowIsEmpty(const std::uint8_t* bytes, int count) {
-  if (count == tileSize) {
-    std::uint64_t a;
-    std::uint64_t b;
-    std::memcpy(&a, bytes, 8);
-    std::memcpy(&b, bytes + 8, 8);
-    return (a | b) == 0;
-  }
-  for (int i = 0; i < count; ++i)
-    if (bytes[i] != 0) return false;
-  return true;
-}
-
 }  // namespace
 
 VisualCanvas::~VisualCanvas() {
   end();
-  if (_maskPainter.isActive()) _maskPainter.end();
 }
 
 void VisualCanvas::begin(QImage* target) {
@@ -72,31 +58,17 @@ QSizeF VisualCanvas::size() const {
 }
 
 QPen VisualCanvas::_pen(const VisualPaint& paint) const {
-  QPen pen(paint.brush, paint.strokeWidth, Qt::SolidLine, paint.cap, Qt::SvgMiterJoin);
-  pen.setMiterLimit(miterLimit);
-  return pen;
-}
-
-void VisualCanvas::drawPath(const QPainterPath& path, const VisualPaint& paint) {
-  if (_target == nullptr) return;
-  if (paint.softEdge > 0.0) {
-    _drawSoft(path, paint);
-  } else if (paint.style == VisualPaint::Style::stroke) {
-    _painter.strokePath(path, _pen(paint));
-  } else {
-    _painter.fillPath(path, paint.brush);
-  }
+  return QPen(paint.brush, paint.strokeWidth, Qt::SolidLine, paint.cap, Qt::RoundJoin);
 }
 
 void VisualCanvas::drawCircle(QPointF centre, double radius, const VisualPaint& paint) {
   if (_target == nullptr) return;
+  const bool stroke = paint.style == VisualPaint::Style::stroke;
   if (paint.softEdge > 0.0) {
-    QPainterPath path;
-    path.addEllipse(centre, radius, radius);
-    _drawSoft(path, paint);
+    _drawSoft(stroke ? Shape::ring : Shape::disc, QPolygonF({centre}), radius, false, paint);
     return;
   }
-  if (paint.style == VisualPaint::Style::stroke) {
+  if (stroke) {
     _painter.setPen(_pen(paint));
     _painter.setBrush(Qt::NoBrush);
   } else {
@@ -107,34 +79,77 @@ void VisualCanvas::drawCircle(QPointF centre, double radius, const VisualPaint& 
 }
 
 void VisualCanvas::drawLine(QPointF from, QPointF to, const VisualPaint& paint) {
-  if (_target == nullptr) return;
-  VisualPaint stroke = paint;
-  stroke.style = VisualPaint::Style::stroke;
-  if (stroke.softEdge > 0.0) {
-    QPainterPath path(from);
-    path.lineTo(to);
-    _drawSoft(path, stroke);
-    return;
-  }
-  _painter.setPen(_pen(stroke));
-  _painter.drawLine(QLineF(from, to));
+  drawPolyline(QPolygonF({from, to}), false, paint);
 }
 
-void VisualCanvas::_prepareMask(int width, int height) {
-  if (_mask.width() < width || _mask.height() < height) {
-    if (_maskPainter.isActive()) _maskPainter.end();
-    _mask = QImage(std::max(width, _mask.width()), std::max(height, _mask.height()),
-                   QImage::Format_Alpha8);
-    _mask.fill(0);
-    _maskPainter.begin(&_mask);
-    _maskPainter.setRenderHint(QPainter::Antialiasing);
-    _maskPainter.setPen(Qt::NoPen);
+void VisualCanvas::drawPolyline(const QPolygonF& points, bool closed, const VisualPaint& paint) {
+  if (_target == nullptr || points.isEmpty()) return;
+  if (paint.softEdge > 0.0) {
+    _drawSoft(Shape::segments, points, 0.0, closed, paint);
     return;
   }
-  // The painter stays active on the mask; its pixels are cleared in place.
-  std::uint8_t* bits = _mask.bits();
-  const qsizetype stride = _mask.bytesPerLine();
-  for (int y = 0; y < height; ++y) std::memset(bits + y * stride, 0, static_cast<size_t>(width));
+  _painter.setPen(_pen(paint));
+  _painter.setBrush(Qt::NoBrush);
+  if (closed) {
+    _painter.drawPolygon(points);
+  } else {
+    _painter.drawPolyline(points);
+  }
+}
+
+void VisualCanvas::_drawSoft(Shape shape, const QPolygonF& points, double radius, bool closed,
+                             const VisualPaint& paint) {
+  const double sigma = paint.softEdge * _scale;
+  const int reach = SoftEdgeKernel::forSigma(sigma).support;
+  const double r = radius * _scale;
+  const double halfWidth = 0.5 * paint.strokeWidth * _scale;
+  QPolygonF device(points.size());
+  for (qsizetype i = 0; i < points.size(); ++i) device[i] = points[i] * _scale;
+
+  // The pixels the blurred shape can touch: its outline grown by the blur's
+  // reach, within the reach of the target.
+  QRectF bounds = device.boundingRect();
+  const double outline = shape == Shape::segments ? halfWidth
+                         : shape == Shape::ring   ? r + halfWidth
+                                                  : r;
+  const double margin = outline + 2.0 + reach;
+  bounds.adjust(-margin, -margin, margin, margin);
+  const QRect limit =
+      QRect(0, 0, _target->width(), _target->height()).adjusted(-reach, -reach, reach, reach);
+  const QRect region = QRect(QPoint(static_cast<int>(std::floor(bounds.left())),
+                                    static_cast<int>(std::floor(bounds.top()))),
+                             QPoint(static_cast<int>(std::ceil(bounds.right())),
+                                    static_cast<int>(std::ceil(bounds.bottom())))) &
+                       limit;
+  if (region.isEmpty()) return;
+
+  _coverage.start(region.width(), region.height());
+  const QPointF origin(region.left(), region.top());
+  switch (shape) {
+    case Shape::disc:
+      _coverage.disc(device[0] - origin, r);
+      break;
+    case Shape::ring:
+      _coverage.ring(device[0] - origin, r, halfWidth);
+      break;
+    case Shape::segments: {
+      const bool roundCaps = paint.cap != Qt::FlatCap;
+      const qsizetype count = device.size();
+      if (count == 1) {
+        _coverage.segment(device[0] - origin, device[0] - origin, halfWidth, roundCaps, roundCaps);
+        break;
+      }
+      // Joints are round; only the two ends of an open path take the caps.
+      for (qsizetype i = 0; i + 1 < count; ++i)
+        _coverage.segment(device[i] - origin, device[i + 1] - origin, halfWidth,
+                          closed || i > 0 || roundCaps, closed || i + 2 < count || roundCaps);
+      if (closed)
+        _coverage.segment(device[count - 1] - origin, device[0] - origin, halfWidth, true, true);
+      break;
+    }
+  }
+  _prepareSource(paint.brush, region);
+  _blurAndComposite(sigma, region);
 }
 
 void VisualCanvas::_prepareSource(const QBrush& brush, const QRect& region) {
@@ -171,126 +186,84 @@ void VisualCanvas::_prepareSource(const QBrush& brush, const QRect& region) {
   }
 }
 
-void VisualCanvas::_drawSoft(const QPainterPath& path, const VisualPaint& paint) {
-  const SoftEdgeKernel kernel = SoftEdgeKernel::forSigma(paint.softEdge * _scale);
-  const bool stroke = paint.style == VisualPaint::Style::stroke;
-  const int reach = kernel.support;
-
-  // The pixels the blurred shape can touch: its outline (with the stroke and
-  // its miters) grown by the blur's reach, within the reach of the target.
-  const QTransform toDevice = QTransform::fromScale(_scale, _scale);
-  QRectF bounds = toDevice.mapRect(path.controlPointRect());
-  const double margin = (stroke ? miterLimit * paint.strokeWidth * _scale : 0.0) + 1.0 + reach;
-  bounds.adjust(-margin, -margin, margin, margin);
-  const QRect limit =
-      QRect(0, 0, _target->width(), _target->height()).adjusted(-reach, -reach, reach, reach);
-  const QRect region = QRect(QPoint(static_cast<int>(std::floor(bounds.left())),
-                                    static_cast<int>(std::floor(bounds.top()))),
-                             QPoint(static_cast<int>(std::ceil(bounds.right())) - 1,
-                                    static_cast<int>(std::ceil(bounds.bottom())) - 1)) &
-                       limit;
-  if (region.isEmpty()) return;
+void VisualCanvas::_blurAndComposite(double sigma, const QRect& region) {
+  const SoftEdgeKernel kernel = SoftEdgeKernel::forSigma(sigma);
   const int width = region.width();
   const int height = region.height();
+  const int tilesX = _coverage.tilesX();
+  const int tilesY = _coverage.tilesY();
+  const int reachTiles = (kernel.support + tileSize - 1) / tileSize;
 
-  // Coverage of the sharp shape.
-  _prepareMask(width, height);
-  _maskPainter.setTransform(toDevice * QTransform::fromTranslate(-region.left(), -region.top()));
-  const QBrush opaque(Qt::black);
-  if (stroke) {
-    VisualPaint coverage = paint;
-    coverage.brush = opaque;
-    _maskPainter.strokePath(path, _pen(coverage));
-  } else {
-    _maskPainter.fillPath(path, opaque);
-  }
-  _prepareSource(paint.brush, region);
-
-  // Which tiles hold coverage, which the vertical blur reaches, and which the
+  // Which tiles the vertical blur reaches from the coverage, and which the
   // horizontal blur then reaches.
-  const int tilesX = (width + tileSize - 1) / tileSize;
-  const int tilesY = (height + tileSize - 1) / tileSize;
-  const int reachTiles = (reach + tileSize - 1) / tileSize;
-  _occupied.assign(static_cast<size_t>(tilesX) * tilesY, 0);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = _mask.constScanLine(y);
-    std::uint8_t* occupied = _occupied.data() + static_cast<size_t>(y / tileSize) * tilesX;
-    for (int c = 0; c < tilesX; ++c) {
-      if (occupied[c] != 0) continue;
-      const int x0 = c * tileSize;
-      occupied[c] = rowIsEmpty(row + x0, std::min(tileSize, width - x0)) ? 0 : 1;
-    }
-  }
-  const auto at = [tilesX](std::vector<std::uint8_t>& tiles, int c, int j) -> std::uint8_t& {
-    return tiles[static_cast<size_t>(j) * tilesX + c];
-  };
-  _activeY.assign(_occupied.size(), 0);
-  _activeX.assign(_occupied.size(), 0);
+  const std::vector<std::uint8_t>& touched = _coverage.tilesTouched();
+  _activeY.assign(touched.size(), 0);
+  _activeX.assign(touched.size(), 0);
+  const auto index = [tilesX](int c, int j) { return static_cast<size_t>(j) * tilesX + c; };
   for (int j = 0; j < tilesY; ++j)
     for (int c = 0; c < tilesX; ++c)
-      if (at(_occupied, c, j) != 0)
+      if (touched[index(c, j)] != 0)
         for (int k = std::max(0, j - reachTiles); k <= std::min(tilesY - 1, j + reachTiles); ++k)
-          at(_activeY, c, k) = 1;
+          _activeY[index(c, k)] = 1;
   for (int j = 0; j < tilesY; ++j)
     for (int c = 0; c < tilesX; ++c)
-      if (at(_activeY, c, j) != 0)
+      if (_activeY[index(c, j)] != 0)
         for (int k = std::max(0, c - reachTiles); k <= std::min(tilesX - 1, c + reachTiles); ++k)
-          at(_activeX, k, j) = 1;
+          _activeX[index(k, j)] = 1;
 
   _columns.resize(static_cast<size_t>(width) * height);
   const size_t blockCapacity = static_cast<size_t>(std::max(width, height)) * tileSize;
   if (_block.size() < blockCapacity) {
     _block.resize(blockCapacity);
-    _blockScratch.resize(blockCapacity);
+    _scratchA.resize(blockCapacity);
+    _scratchB.resize(blockCapacity);
   }
   _rowScratch.resize(2 * static_cast<size_t>(tileSize));
+  float* coverage = _coverage.data();
 
-  // Vertical blur: one tile column at a time, over each run of active tiles.
+  // Vertical blur: one tile column at a time over each run of active tiles,
+  // from the coverage into _columns; the coverage read is cleared again.
   for (int c = 0; c < tilesX; ++c) {
     const int x0 = c * tileSize;
     const int columns = std::min(tileSize, width - x0);
     for (int j = 0; j < tilesY;) {
-      if (at(_activeY, c, j) == 0) {
+      if (_activeY[index(c, j)] == 0) {
         ++j;
         continue;
       }
       int last = j;
-      while (last + 1 < tilesY && at(_activeY, c, last + 1) != 0) ++last;
+      while (last + 1 < tilesY && _activeY[index(c, last + 1)] != 0) ++last;
       const int y0 = j * tileSize;
       const int lines = std::min((last + 1) * tileSize, height) - y0;
-      for (int l = 0; l < lines; ++l) {
-        const std::uint8_t* src = _mask.constScanLine(y0 + l) + x0;
-        float* dst = _block.data() + static_cast<size_t>(l) * columns;
-        for (int i = 0; i < columns; ++i) dst[i] = static_cast<float>(src[i]) * (1.0f / 255.0f);
-      }
-      const float* blurred = blurAcrossLines(_block.data(), _blockScratch.data(),
-                                             _rowScratch.data(), lines, columns, kernel);
+      float* source = coverage + static_cast<size_t>(y0) * width + x0;
+      blurAcrossLines(source, width, _columns.data() + static_cast<size_t>(y0) * width + x0, width,
+                      _scratchA.data(), _scratchB.data(), _rowScratch.data(), lines, columns,
+                      kernel);
       for (int l = 0; l < lines; ++l)
-        std::memcpy(_columns.data() + static_cast<size_t>(y0 + l) * width + x0,
-                    blurred + static_cast<size_t>(l) * columns, sizeof(float) * columns);
+        std::fill(source + l * width, source + l * width + columns, 0.0f);
       j = last + 1;
     }
   }
 
-  // Horizontal blur: one tile row at a time, each column of it a line, then
-  // straight onto the target.
+  // Horizontal blur: one tile row at a time, each pixel column of it a line,
+  // then straight onto the target.
   for (int j = 0; j < tilesY; ++j) {
     const int y0 = j * tileSize;
     const int rows = std::min(tileSize, height - y0);
     for (int c = 0; c < tilesX;) {
-      if (at(_activeX, c, j) == 0) {
+      if (_activeX[index(c, j)] == 0) {
         ++c;
         continue;
       }
       int last = c;
-      while (last + 1 < tilesX && at(_activeX, last + 1, j) != 0) ++last;
+      while (last + 1 < tilesX && _activeX[index(last + 1, j)] != 0) ++last;
       const int x0 = c * tileSize;
       const int lines = std::min((last + 1) * tileSize, width) - x0;
       for (int t = c; t <= last; ++t) {
         const int tx0 = t * tileSize;
         const int columns = std::min(tileSize, width - tx0);
         float* dst = _block.data() + static_cast<size_t>(tx0 - x0) * rows;
-        if (at(_activeY, t, j) == 0) {
+        if (_activeY[index(t, j)] == 0) {
           std::fill(dst, dst + static_cast<size_t>(columns) * rows, 0.0f);
           continue;
         }
@@ -299,9 +272,9 @@ void VisualCanvas::_drawSoft(const QPainterPath& path, const VisualPaint& paint)
           for (int i = 0; i < columns; ++i) dst[static_cast<size_t>(i) * rows + y] = src[i];
         }
       }
-      const float* blurred = blurAcrossLines(_block.data(), _blockScratch.data(),
-                                             _rowScratch.data(), lines, rows, kernel);
-      _composite(blurred, x0, lines, y0, rows, region);
+      blurAcrossLines(_block.data(), rows, _block.data(), rows, _scratchA.data(), _scratchB.data(),
+                      _rowScratch.data(), lines, rows, kernel);
+      _composite(_block.data(), x0, lines, y0, rows, region);
       c = last + 1;
     }
   }

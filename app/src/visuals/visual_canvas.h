@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/src/visuals/soft_coverage.h"
+
 #include <QBrush>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointF>
+#include <QPolygonF>
 #include <QSizeF>
 
 #include <cstdint>
@@ -26,9 +28,9 @@ struct VisualPaint {
 };
 
 // The surface the schemes paint on: an ARGB32_Premultiplied image whose
-// devicePixelRatio maps the schemes' logical pixels to its pixels.
-// Shapes blend source-over in the order drawn. Keep one canvas for many
-// frames: it reuses its scratch buffers.
+// devicePixelRatio maps the schemes' logical pixels to its pixels. Shapes
+// blend source-over in the order drawn; strokes join round. Keep one canvas
+// for many frames: it reuses its scratch buffers.
 class VisualCanvas {
  public:
   VisualCanvas() = default;
@@ -39,25 +41,27 @@ class VisualCanvas {
   // Starts a frame on `target`; the canvas does not clear it.
   void begin(QImage* target);
   void end();
-  bool active() const { return _target != nullptr; }
 
   // The target's size in logical pixels.
   QSizeF size() const;
 
-  void drawPath(const QPainterPath& path, const VisualPaint& paint);
   // A filled disc or a stroked circle.
   void drawCircle(QPointF centre, double radius, const VisualPaint& paint);
+  // A stroked line.
   void drawLine(QPointF from, QPointF to, const VisualPaint& paint);
-
-  // The join of stroked paths: a miter that turns into a bevel where its tip
-  // would reach beyond twice the stroke width from the joint.
-  static constexpr double miterLimit = 2.0;
+  // A stroked path of straight segments through the points, closed back to
+  // the first point or open with the paint's caps.
+  void drawPolyline(const QPolygonF& points, bool closed, const VisualPaint& paint);
 
  private:
+  enum class Shape { disc, ring, segments };
   QPen _pen(const VisualPaint& paint) const;
-  void _drawSoft(const QPainterPath& path, const VisualPaint& paint);
-  void _prepareMask(int width, int height);
+  // Draws a disc (one point), a ring (one point) or a polyline through the
+  // soft edge of `paint`.
+  void _drawSoft(Shape shape, const QPolygonF& points, double radius, bool closed,
+                 const VisualPaint& paint);
   void _prepareSource(const QBrush& brush, const QRect& region);
+  void _blurAndComposite(double sigma, const QRect& region);
   void _composite(const float* coverage, int x0, int lines, int y0, int rows, const QRect& region);
 
   QImage* _target = nullptr;
@@ -67,13 +71,12 @@ class VisualCanvas {
   QPainter _painter;
 
   // Scratch for soft edges, kept across shapes and frames.
-  QImage _mask;
-  QPainter _maskPainter;
+  SoftCoverage _coverage;
   std::vector<float> _columns;  // coverage blurred along y, region-sized
   std::vector<float> _block;
-  std::vector<float> _blockScratch;
+  std::vector<float> _scratchA;
+  std::vector<float> _scratchB;
   std::vector<float> _rowScratch;
-  std::vector<std::uint8_t> _occupied;
   std::vector<std::uint8_t> _activeY;
   std::vector<std::uint8_t> _activeX;
   // Colour source of the shape being drawn.

@@ -1,0 +1,157 @@
+#include "app/src/visuals/soft_coverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Coverage of a pixel whose centre lies at signed distance d from the
+// outline (negative inside).
+inline float rampCoverage(double d) {
+  return static_cast<float>(std::clamp(0.5 - d, 0.0, 1.0));
+}
+
+// Signed distance to a box corner region: q holds the distances beyond the
+// two sides.
+inline double boxDistance(double qx, double qy) {
+  const double ox = std::max(qx, 0.0);
+  const double oy = std::max(qy, 0.0);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0);
+}
+
+}  // namespace
+
+void SoftCoverage::start(int width, int height) {
+  _width = width;
+  _height = height;
+  const size_t needed = static_cast<size_t>(width) * height;
+  if (_values.size() < needed) _values.resize(needed, 0.0f);
+  _tilesX = (width + tileSize - 1) / tileSize;
+  _tilesY = (height + tileSize - 1) / tileSize;
+  _touched.assign(static_cast<size_t>(_tilesX) * _tilesY, 0);
+}
+
+template <typename Cover>
+void SoftCoverage::_span(int y, double left, double right, Cover&& cover) {
+  if (y < 0 || y >= _height) return;
+  const int x0 = std::max(0, static_cast<int>(std::floor(left)));
+  const int x1 = std::min(_width - 1, static_cast<int>(std::ceil(right)));
+  if (x0 > x1) return;
+  std::uint8_t* tiles = _touched.data() + static_cast<size_t>(y / tileSize) * _tilesX;
+  std::fill(tiles + x0 / tileSize, tiles + x1 / tileSize + 1, 1);
+  for (int x = x0; x <= x1; ++x) cover(x, y);
+}
+
+void SoftCoverage::disc(QPointF centre, double radius) {
+  if (!(radius > 0.0)) return;
+  const double reach = radius + 1.0;
+  const int top = static_cast<int>(std::floor(centre.y() - reach));
+  const int bottom = static_cast<int>(std::ceil(centre.y() + reach));
+  const bool small = radius < 2.0;
+  for (int y = top; y <= bottom; ++y) {
+    const double dy = y + 0.5 - centre.y();
+    if (std::abs(dy) > reach) continue;
+    const double half = std::sqrt(reach * reach - dy * dy);
+    _span(y, centre.x() - half - 0.5, centre.x() + half - 0.5, [&](int x, int row) {
+      if (small) {
+        // Too small for a distance ramp: count 4×4 samples inside.
+        int inside = 0;
+        for (int j = 0; j < 4; ++j) {
+          const double sy = row + (j + 0.5) / 4.0 - centre.y();
+          for (int i = 0; i < 4; ++i) {
+            const double sx = x + (i + 0.5) / 4.0 - centre.x();
+            if (sx * sx + sy * sy < radius * radius) ++inside;
+          }
+        }
+        if (inside > 0) _put(x, row, static_cast<float>(inside) / 16.0f);
+        return;
+      }
+      const double dx = x + 0.5 - centre.x();
+      _put(x, row, rampCoverage(std::sqrt(dx * dx + dy * dy) - radius));
+    });
+  }
+}
+
+void SoftCoverage::ring(QPointF centre, double radius, double halfWidth) {
+  if (!(radius > 0.0) || !(halfWidth > 0.0)) return;
+  // A stroke thinner than a pixel is drawn one pixel wide at its share of
+  // the coverage.
+  const float weight = static_cast<float>(std::min(1.0, 2.0 * halfWidth));
+  const double hw = std::max(halfWidth, 0.5);
+  const double outer = radius + hw + 1.0;
+  const double inner = std::max(radius - hw - 1.0, 0.0);
+  const int top = static_cast<int>(std::floor(centre.y() - outer));
+  const int bottom = static_cast<int>(std::ceil(centre.y() + outer));
+  for (int y = top; y <= bottom; ++y) {
+    const double dy = y + 0.5 - centre.y();
+    if (std::abs(dy) > outer) continue;
+    const double outerHalf = std::sqrt(outer * outer - dy * dy);
+    const auto cover = [&](int x, int row) {
+      const double dx = x + 0.5 - centre.x();
+      const float c = rampCoverage(std::abs(std::sqrt(dx * dx + dy * dy) - radius) - hw);
+      if (c > 0.0f) _put(x, row, c * weight);
+    };
+    if (std::abs(dy) < inner) {
+      const double innerHalf = std::sqrt(inner * inner - dy * dy);
+      _span(y, centre.x() - outerHalf - 0.5, centre.x() - innerHalf + 0.5, cover);
+      _span(y, centre.x() + innerHalf - 0.5, centre.x() + outerHalf + 0.5, cover);
+    } else {
+      _span(y, centre.x() - outerHalf - 0.5, centre.x() + outerHalf + 0.5, cover);
+    }
+  }
+}
+
+void SoftCoverage::segment(QPointF from, QPointF to, double halfWidth, bool roundFrom,
+                           bool roundTo) {
+  if (!(halfWidth > 0.0)) return;
+  const double dx = to.x() - from.x();
+  const double dy = to.y() - from.y();
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (length < 1e-9) {
+    // A point: round caps make a dot, flat caps nothing.
+    if (roundFrom && roundTo) disc(from, halfWidth);
+    return;
+  }
+  const float weight = static_cast<float>(std::min(1.0, 2.0 * halfWidth));
+  const double hw = std::max(halfWidth, 0.5);
+  const double ux = dx / length;
+  const double uy = dy / length;
+  const double reach = hw + 1.0;
+  const int top = static_cast<int>(std::floor(std::min(from.y(), to.y()) - reach));
+  const int bottom = static_cast<int>(std::ceil(std::max(from.y(), to.y()) + reach));
+  for (int y = top; y <= bottom; ++y) {
+    // The part of the segment within reach of this row, widened by the reach.
+    double t0 = 0.0;
+    double t1 = 1.0;
+    if (std::abs(dy) > 1e-12) {
+      const double a = (y - reach - from.y()) / dy;
+      const double b = (y + 1.0 + reach - from.y()) / dy;
+      t0 = std::max(0.0, std::min(a, b));
+      t1 = std::min(1.0, std::max(a, b));
+      if (t0 > t1) continue;
+    } else if (from.y() < y - reach || from.y() > y + 1.0 + reach) {
+      continue;
+    }
+    const double xa = from.x() + t0 * dx;
+    const double xb = from.x() + t1 * dx;
+    _span(y, std::min(xa, xb) - reach - 0.5, std::max(xa, xb) + reach - 0.5, [&](int x, int row) {
+      const double px = x + 0.5 - from.x();
+      const double py = row + 0.5 - from.y();
+      const double along = px * ux + py * uy;
+      const double across = std::abs(px * uy - py * ux);
+      double d;
+      if (along < 0.0) {
+        d = roundFrom ? std::sqrt(along * along + across * across) - hw
+                      : boxDistance(-along, across - hw);
+      } else if (along > length) {
+        const double beyond = along - length;
+        d = roundTo ? std::sqrt(beyond * beyond + across * across) - hw
+                    : boxDistance(beyond, across - hw);
+      } else {
+        d = across - hw;
+      }
+      const float c = rampCoverage(d);
+      if (c > 0.0f) _put(x, row, c * weight);
+    });
+  }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointF>
+
+#include <cstdint>
+#include <vector>
+
+// Antialiased coverage of the shapes that take a soft edge (discs, circles
+// and strokes of straight segments), written into a float buffer of a
+// region of device pixels. Each pixel takes the maximum coverage of the
+// shapes drawn, so overlapping parts of one stroke count once. Coverage comes
+// from the signed distance of the pixel centre to the outline (a ramp one
+// pixel wide), and from 4×4 samples for discs too small for that.
+//
+// The buffer is kept all zero between shapes: the reader clears what it
+// has read (see tilesTouched).
+class SoftCoverage {
+ public:
+  static constexpr int tileSize = 16;
+
+  // Starts a shape over a region of width × height pixels.
+  void start(int width, int height);
+
+  void disc(QPointF centre, double radius);
+  void ring(QPointF centre, double radius, double halfWidth);
+  // A segment of the given half width; each end is round or flat.
+  void segment(QPointF from, QPointF to, double halfWidth, bool roundFrom, bool roundTo);
+
+  int width() const { return _width; }
+  int height() const { return _height; }
+  float* data() { return _values.data(); }
+  // Tiles of tileSize × tileSize pixels, row by row, that a shape may have
+  // written to (1) or not (0).
+  const std::vector<std::uint8_t>& tilesTouched() const { return _touched; }
+  int tilesX() const { return _tilesX; }
+  int tilesY() const { return _tilesY; }
+
+ private:
+  // Calls `cover(x, y)` for every pixel in [left, right] of row y, clipped,
+  // and marks the tiles.
+  template <typename Cover>
+  void _span(int y, double left, double right, Cover&& cover);
+  void _put(int x, int y, float coverage) {
+    float& value = _values[static_cast<size_t>(y) * _width + x];
+    if (coverage > value) value = coverage;
+  }
+
+  int _width = 0;
+  int _height = 0;
+  int _tilesX = 0;
+  int _tilesY = 0;
+  std::vector<float> _values;
+  std::vector<std::uint8_t> _touched;
+};
