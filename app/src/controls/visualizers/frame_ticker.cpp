@@ -1,0 +1,1 @@
+#include "app/src/controls/visualizers/frame_ticker.h"

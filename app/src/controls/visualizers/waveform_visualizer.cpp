@@ -1,0 +1,81 @@
+#include "app/src/controls/visualizers/waveform_visualizer.h"
+
+WaveformVisualizer::WaveformVisualizer(QQuickItem* parent) : QQuickPaintedItem(parent) {
+  setImplicitHeight(200);
+  setAntialiasing(true);
+  _painter = WaveformPainter{_samples, _playing, _color};
+}
+
+WaveformVisualizer::~WaveformVisualizer() {
+  _ticker.reset();
+}
+
+void WaveformVisualizer::setService(SoundService* service) {
+  if (_service == service) return;
+  _service = service;
+  emit serviceChanged();
+}
+
+void WaveformVisualizer::setPlaying(bool playing) {
+  if (_playing == playing) return;
+  _playing = playing;
+  if (_attached()) {
+    if (playing) {
+      _startTicker();
+    } else {
+      _stopTicker();
+    }
+  }
+  _rebuild();
+  emit playingChanged();
+}
+
+void WaveformVisualizer::setColor(const QColor& color) {
+  if (_color == color) return;
+  _color = color;
+  _rebuild();
+  emit colorChanged();
+}
+
+void WaveformVisualizer::componentComplete() {
+  QQuickPaintedItem::componentComplete();
+  if (window() != nullptr && _playing) _startTicker();
+}
+
+void WaveformVisualizer::itemChange(ItemChange change, const ItemChangeData& value) {
+  QQuickPaintedItem::itemChange(change, value);
+  if (change != ItemSceneChange || !isComponentComplete()) return;
+  if (value.window == nullptr) {
+    _stopTicker();
+  } else if (_playing) {
+    _startTicker();
+  }
+}
+
+void WaveformVisualizer::_startTicker() {
+  // Made on first use, then reused.
+  if (_ticker == nullptr) _ticker = std::make_unique<FrameTicker>([this] { _tick(); });
+  if (!_ticker->running()) _ticker->begin();
+}
+
+void WaveformVisualizer::_stopTicker() {
+  if (_ticker != nullptr) _ticker->stop();
+}
+
+void WaveformVisualizer::_tick() {
+  if (window() == nullptr) return;
+  _samples = std::make_shared<const QList<float>>(_service != nullptr ? _service->getWaveform()
+                                                                      : QList<float>());
+  _rebuild();
+}
+
+void WaveformVisualizer::_rebuild() {
+  WaveformPainter next{_samples, _playing, _color};
+  const bool repaint = next.shouldRepaint(_painter);
+  _painter = std::move(next);
+  if (repaint) update();
+}
+
+void WaveformVisualizer::paint(QPainter* painter) {
+  _painter.paint(*painter, size());
+}

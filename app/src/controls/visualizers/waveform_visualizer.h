@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/src/controls/visualizers/frame_ticker.h"
+#include "app/src/controls/visualizers/sound_service_type.h"
+#include "app/src/controls/visualizers/waveform_painter.h"
+#include "app/src/services/sound_service.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QColor>
+#include <QPointer>
+#include <QQuickPaintedItem>
+
+#include <memory>
+
+// The waveform strip: a line graph of the latest waveform. It reads the
+// waveform from `service` on every display frame while `playing` (never the
+// level); paused, it neither reads nor repaints, and the last wave stays,
+// dimmed. Its implicit height is 200; the parent decides its size. It takes
+// no pointer input.
+class WaveformVisualizer : public QQuickPaintedItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(SoundService* service READ service WRITE setService NOTIFY serviceChanged)
+  Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY playingChanged)
+  Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+
+ public:
+  explicit WaveformVisualizer(QQuickItem* parent = nullptr);
+  ~WaveformVisualizer() override;
+
+  SoundService* service() const { return _service; }
+  void setService(SoundService* service);
+  bool playing() const { return _playing; }
+  void setPlaying(bool playing);
+  QColor color() const { return _color; }
+  void setColor(const QColor& color);
+
+  // Whether the ticker exists and runs.
+  bool ticking() const { return _ticker != nullptr && _ticker->running(); }
+
+  void paint(QPainter* painter) override;
+
+ signals:
+  void serviceChanged();
+  void playingChanged();
+  void colorChanged();
+
+ protected:
+  void componentComplete() override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+ private:
+  bool _attached() const { return isComponentComplete() && window() != nullptr; }
+  void _startTicker();
+  void _stopTicker();
+  void _tick();
+  void _rebuild();
+
+  std::unique_ptr<FrameTicker> _ticker;
+  std::shared_ptr<const QList<float>> _samples = std::make_shared<const QList<float>>();
+  QPointer<SoundService> _service;
+  bool _playing = false;
+  QColor _color = QColor::fromRgba(0xFF00BCD4);
+  WaveformPainter _painter;
+};
