@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// A Material 3 modal bottom sheet: slides up from the bottom edge, top
+// corners 28 on the low surface container, a drag handle on top, at most
+// 640 wide. A downward swipe, a tap outside or Escape closes it. The sheet
+// takes the height its content needs, up to the window's height less 56.
+T.Drawer {
+    id: control
+
+    parent: T.Overlay.overlay
+    edge: Qt.BottomEdge
+    modal: true
+    width: parent ? parent.width : 0
+    height: Math.min(implicitHeight, parent ? parent.height - 56 : implicitHeight)
+    topPadding: 36
+    leftPadding: Math.max(0, (width - 640) / 2)
+    rightPadding: leftPadding
+    bottomPadding: 0
+    dragMargin: 0
+
+    implicitHeight: contentHeight + topPadding + bottomPadding
+
+    background: Item {
+        Rectangle {
+            x: control.leftPadding
+            width: parent.width - 2 * control.leftPadding
+            height: parent.height + Theme.shapeExtraLarge
+            radius: Theme.shapeExtraLarge
+            color: Theme.surfaceContainerLow
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 16
+                width: 32
+                height: 4
+                radius: 2
+                color: Theme.alpha(Theme.contentOnSurfaceVariant, 0.4)
+            }
+        }
+    }
+
+    T.Overlay.modal: Rectangle { color: Theme.alpha(Theme.scrim, 0.32) }
+}

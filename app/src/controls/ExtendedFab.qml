@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// An extended floating action button: 56 high, corner 16, an icon and a
+// label on the primary container. `iconRotation` turns the icon alone (in
+// full turns), for the breathing Explore button.
+T.Button {
+    id: control
+
+    property string iconName
+    property real iconRotation: 0
+
+    implicitWidth: Math.max(80, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: 56
+    leftPadding: 16
+    rightPadding: 20
+    font: Theme.labelLarge
+    hoverEnabled: true
+
+    contentItem: Row {
+        spacing: 12
+        Icon {
+            name: control.iconName
+            size: 24
+            rotation: control.iconRotation * 360
+            anchors.verticalCenter: parent.verticalCenter
+            color: Theme.contentOnPrimaryContainer
+        }
+        Text {
+            text: control.text
+            font: control.font
+            anchors.verticalCenter: parent.verticalCenter
+            color: Theme.contentOnPrimaryContainer
+        }
+    }
+
+    background: Rectangle {
+        radius: Theme.shapeLarge
+        color: Theme.primaryContainer
+        StateLayer { control: control; color: Theme.contentOnPrimaryContainer; radius: parent.radius }
+    }
+}

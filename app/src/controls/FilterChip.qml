@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// A Material 3 filter chip: 32 high, corner 8, outlined when off, in the
+// secondary container with a check mark when `checked`.
+T.Button {
+    id: control
+
+    checkable: true
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: 32
+    leftPadding: checked ? 8 : 16
+    rightPadding: 16
+    font: Theme.labelLarge
+    hoverEnabled: true
+
+    contentItem: Row {
+        spacing: 8
+        Icon {
+            visible: control.checked
+            name: Icons.check
+            size: 18
+            anchors.verticalCenter: parent.verticalCenter
+            color: Theme.contentOnSecondaryContainer
+        }
+        Text {
+            text: control.text
+            font: control.font
+            anchors.verticalCenter: parent.verticalCenter
+            color: control.checked ? Theme.contentOnSecondaryContainer : Theme.contentOnSurfaceVariant
+        }
+    }
+
+    background: Rectangle {
+        radius: Theme.shapeSmall
+        color: control.checked ? Theme.secondaryContainer : "transparent"
+        border.width: control.checked ? 0 : 1
+        border.color: Theme.outline
+        StateLayer {
+            control: control
+            radius: parent.radius
+            color: control.checked ? Theme.contentOnSecondaryContainer : Theme.contentOnSurfaceVariant
+        }
+    }
+}

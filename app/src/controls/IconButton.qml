@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// A Material 3 icon button: a circle of iconSize + 16 around one icon.
+// `variant` is "standard" (no container), "filled" or "tonal"; `toolTip`
+// shows on hover and on press-and-hold.
+//
+//   IconButton { iconName: Icons.palette; toolTip: Texts.schemeTooltip(name) }
+T.Button {
+    id: control
+
+    property string iconName
+    property real iconSize: 24
+    property string variant: "standard"
+    property string toolTip
+    // The icon's colour when enabled; by default that of the variant.
+    property color iconColor: variant === "filled" ? Theme.contentOnPrimary
+                            : variant === "tonal" ? Theme.contentOnSecondaryContainer
+                            : Theme.contentOnSurfaceVariant
+    readonly property color containerColor: variant === "filled" ? Theme.primary
+                                          : variant === "tonal" ? Theme.secondaryContainer
+                                          : "transparent"
+
+    implicitWidth: iconSize + 16
+    implicitHeight: iconSize + 16
+    padding: 8
+    hoverEnabled: true
+
+    contentItem: Icon {
+        name: control.iconName
+        size: control.iconSize
+        color: control.enabled ? control.iconColor
+                               : Theme.alpha(Theme.contentOnSurface, Theme.disabledContentOpacity)
+    }
+
+    background: Rectangle {
+        radius: width / 2
+        color: control.variant === "standard" ? "transparent"
+             : control.enabled ? control.containerColor
+             : Theme.alpha(Theme.contentOnSurface, Theme.disabledContainerOpacity)
+        StateLayer {
+            control: control
+            radius: parent.radius
+            color: control.variant === "filled" ? Theme.contentOnPrimary
+                 : control.variant === "tonal" ? Theme.contentOnSecondaryContainer
+                 : Theme.contentOnSurfaceVariant
+        }
+    }
+
+    MaterialToolTip {
+        text: control.toolTip
+        visible: control.toolTip !== "" && (control.hovered || control.pressed)
+    }
+}

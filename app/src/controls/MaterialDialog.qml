@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// A Material 3 basic dialog: modal, centred, corner 28 on the high surface
+// container, the title in the small headline style. A tap outside or Escape
+// closes it. Put the actions in `footer` (see DialogActions).
+//
+//   MaterialDialog { title: Texts.aboutTitle; footer: DialogActions { TextButton { ... } } }
+T.Dialog {
+    id: control
+
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    padding: 24
+    topPadding: title !== "" ? 16 : 24
+    bottomPadding: 8
+    width: Math.min(560, Math.max(280, implicitWidth), parent ? parent.width - 48 : 560)
+    height: Math.min(implicitHeight, parent ? parent.height - 48 : implicitHeight)
+    font: Theme.bodyMedium
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentWidth + leftPadding + rightPadding,
+                            implicitHeaderWidth, implicitFooterWidth)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding
+                             + (implicitHeaderHeight > 0 ? implicitHeaderHeight + spacing : 0)
+                             + (implicitFooterHeight > 0 ? implicitFooterHeight + spacing : 0))
+
+    background: Rectangle {
+        radius: Theme.shapeExtraLarge
+        color: Theme.surfaceContainerHigh
+    }
+
+    header: Text {
+        visible: control.title !== ""
+        text: control.title
+        font: Theme.headlineSmall
+        color: Theme.contentOnSurface
+        elide: Text.ElideRight
+        padding: 24
+        bottomPadding: 0
+    }
+
+    T.Overlay.modal: Rectangle { color: Theme.alpha(Theme.scrim, 0.32) }
+
+    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.shortDuration } }
+    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Theme.shortDuration } }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// A Material 3 menu: a list of MaterialMenuItem on the surface container,
+// corner 4, at least 112 wide.
+T.Menu {
+    id: control
+
+    implicitWidth: Math.max(112, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    topPadding: 8
+    bottomPadding: 8
+    margins: 8
+    modal: false
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+
+    delegate: MaterialMenuItem {}
+
+    contentItem: ListView {
+        implicitHeight: contentHeight
+        implicitWidth: {
+            let widest = 0
+            for (let i = 0; i < count; ++i) {
+                const item = itemAtIndex(i)
+                if (item) widest = Math.max(widest, item.implicitWidth)
+            }
+            return widest
+        }
+        model: control.contentModel
+        interactive: Window.window ? contentHeight + control.topPadding + control.bottomPadding > Window.window.height : false
+        clip: true
+        currentIndex: control.currentIndex
+    }
+
+    background: Rectangle {
+        radius: Theme.shapeExtraSmall
+        color: Theme.surfaceContainer
+        border.width: 0
+    }
+
+    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.shortDuration } }
+    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Theme.shortDuration } }
+}

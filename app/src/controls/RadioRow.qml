@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// A list row with a leading radio mark and a label, 48 high. `checked` marks
+// it as chosen, `highlighted` tints the row.
+T.ItemDelegate {
+    id: control
+
+    property bool checked: false
+
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: 48
+    leftPadding: 16
+    rightPadding: 16
+    font: Theme.bodyLarge
+    hoverEnabled: true
+
+    contentItem: Row {
+        spacing: 16
+        Icon {
+            name: control.checked ? Icons.radioChecked : Icons.radioUnchecked
+            size: 24
+            color: control.checked ? Theme.primary : Theme.contentOnSurfaceVariant
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: control.text
+            font: control.font
+            color: Theme.contentOnSurface
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    background: Rectangle {
+        radius: Theme.shapeMedium
+        color: control.highlighted ? Theme.alpha(Theme.primary, 0.12) : "transparent"
+        StateLayer { control: control; radius: parent.radius; color: Theme.contentOnSurface }
+    }
+}

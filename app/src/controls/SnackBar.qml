@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// A Material 3 snack bar: a short message at the bottom of the window on the
+// inverse surface, closing by itself after `duration` ms. `show(text)`
+// replaces what shows.
+T.Popup {
+    id: control
+
+    property string text
+    property int duration: 4000
+
+    function show(message) {
+        text = message
+        hideTimer.restart()
+        open()
+    }
+
+    parent: T.Overlay.overlay
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? parent.height - height - 16 : 0
+    width: parent ? Math.min(parent.width - 32, Math.max(344, implicitContentWidth + leftPadding + rightPadding)) : 344
+    padding: 16
+    topPadding: 14
+    bottomPadding: 14
+    modal: false
+    focus: false
+    closePolicy: T.Popup.NoAutoClose
+
+    contentItem: Text {
+        text: control.text
+        font: Theme.bodyMedium
+        color: Theme.inverseOnSurface
+        wrapMode: Text.Wrap
+    }
+    background: Rectangle {
+        radius: Theme.shapeExtraSmall
+        color: Theme.inverseSurface
+    }
+
+    Timer {
+        id: hideTimer
+        interval: control.duration
+        onTriggered: control.close()
+    }
+
+    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.shortDuration } }
+    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Theme.shortDuration } }
+}

@@ -1,0 +1,6 @@
+// A filled tonal button: a secondary action in the secondary container colour.
+import QtQuick
+MaterialButton {
+    containerColor: Theme.secondaryContainer
+    contentColor: Theme.contentOnSecondaryContainer
+}

@@ -1,0 +1,115 @@
+#include "tuning_panel_rules.h"
+
+#include "app/l10n/generated/app_localizations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using tuning_panel::paramDef;
+
+struct RowCase {
+  const char* key;
+  double min, max;
+  bool logScale;
+  double defaultValue, positionAtDefault;
+  const char* shownAtDefault;
+  const char* labelEn;
+};
+
+// The panel's table, row by row.
+const RowCase kRows[] = {
+    {"master_pitch", 0.25, 4.0, false, 1.0, 0.2, "1.00x", "Pitch"},
+    {"master_rhythm", 0.25, 4.0, true, 1.0, 0.5, "1.00x", "Rhythm"},
+    {"master_mod_depth", 0.0, 5.0, false, 1.0, 0.2, "1.00x", "Mod Depth"},
+    {"master_filter_cutoff", 50.0, 20000.0, true, 1000.0, 0.5, "1.0 kHz", "Filter Cutoff"},
+    {"master_feedback", 0.0, 0.9, false, 0.0, 0.0, "0%", "Feedback"},
+    {"master_drive", 1.0, 20.0, false, 1.0, 0.0, "1.00x", "Drive"},
+    {"master_volume", 0.0, 1.0, false, 0.8, 0.8, "80%", "Volume"},
+};
+
+TEST(TuningPanelRows, TableInScreenOrder) {
+  const auto& defs = tuning_panel::paramDefs();
+  ASSERT_EQ(defs.size(), std::size(kRows));
+  const auto english = lookupAppLocalizations(QStringLiteral("en"));
+  for (std::size_t i = 0; i < std::size(kRows); ++i) {
+    const RowCase& row = kRows[i];
+    const GlobalParamDef& def = defs[static_cast<qsizetype>(i)];
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(def.key, QString::fromLatin1(row.key));
+    EXPECT_EQ(def.min, row.min);
+    EXPECT_EQ(def.max, row.max);
+    EXPECT_EQ(def.logScale, row.logScale);
+    EXPECT_NEAR(def.toSlider(row.defaultValue), row.positionAtDefault, 1e-12);
+    EXPECT_EQ(def.formatter(row.defaultValue), QString::fromUtf8(row.shownAtDefault));
+    EXPECT_EQ(tuning_panel::_paramLabel(*english, def.key), QString::fromUtf8(row.labelEn));
+    // The ends of the slider are exactly the ends of the range.
+    EXPECT_EQ(def.fromSlider(0.0), row.min);
+    EXPECT_EQ(def.fromSlider(1.0), row.max);
+  }
+}
+
+TEST(TuningPanelRows, MiddleOfTheSlider) {
+  EXPECT_DOUBLE_EQ(paramDef("master_pitch")->fromSlider(0.5), 2.125);
+  EXPECT_DOUBLE_EQ(paramDef("master_rhythm")->fromSlider(0.5), 1.0);
+  EXPECT_DOUBLE_EQ(paramDef("master_filter_cutoff")->fromSlider(0.5), 1000.0);
+}
+
+TEST(TuningPanelRows, PositionsAndValuesAreLimitedToTheirRanges) {
+  const GlobalParamDef& volume = *paramDef("master_volume");
+  EXPECT_EQ(volume.toSlider(1.5), 1.0);
+  EXPECT_EQ(volume.toSlider(-0.5), 0.0);
+  EXPECT_EQ(volume.fromSlider(1.7), 1.0);
+  EXPECT_EQ(volume.fromSlider(-3.0), 0.0);
+  const GlobalParamDef& cutoff = *paramDef("master_filter_cutoff");
+  EXPECT_EQ(cutoff.toSlider(1e9), 1.0);
+  EXPECT_EQ(cutoff.toSlider(10.0), 0.0);
+  // No logarithm of zero or of a negative value: the left end.
+  EXPECT_EQ(cutoff.toSlider(0.0), 0.0);
+  EXPECT_EQ(cutoff.toSlider(-5.0), 0.0);
+  EXPECT_EQ(cutoff.fromSlider(std::numeric_limits<double>::quiet_NaN()), 50.0);
+}
+
+TEST(TuningPanelRows, RoundTripThroughTheSlider) {
+  for (const GlobalParamDef& def : tuning_panel::paramDefs()) {
+    for (double t : {0.0, 0.1, 0.37, 0.5, 0.99, 1.0}) {
+      EXPECT_NEAR(def.toSlider(def.fromSlider(t)), t, 1e-12) << def.key.toStdString();
+    }
+  }
+}
+
+struct FormatCase {
+  QString (*format)(double);
+  double value;
+  const char* shown;
+};
+
+TEST(TuningPanelFormat, Values) {
+  using namespace tuning_panel;
+  const FormatCase cases[] = {
+      {_fmtX, 1.0, "1.00x"},      {_fmtX, 0.25, "0.25x"},     {_fmtX, 1.125, "1.13x"},
+      {_fmtX, 4.0, "4.00x"},      {_fmtX, 2.675, "2.67x"},  // 2.675 is just below 2.675 as a double
+      {_fmtX, 0.995, "0.99x"},    {_fmtX, 9.999, "10.00x"},   {_fmtX, 20.0, "20.00x"},
+      {_fmtX, -1.125, "-1.13x"},  {_fmtX, -0.001, "0.00x"},   {_fmtPct, 0.9, "90%"},
+      {_fmtPct, 0.8, "80%"},      {_fmtPct, 0.005, "1%"},     {_fmtPct, 0.0, "0%"},
+      {_fmtPct, 1.5, "150%"},     {_fmtPct, 0.004, "0%"},     {_fmtPct, 1.0, "100%"},
+      {_fmtHz, 1000.0, "1.0 kHz"}, {_fmtHz, 20000.0, "20.0 kHz"}, {_fmtHz, 50.0, "50 Hz"},
+      {_fmtHz, 999.6, "1000 Hz"}, {_fmtHz, 1049.9, "1.0 kHz"}, {_fmtHz, 1050.0, "1.1 kHz"},
+      {_fmtHz, 999.4, "999 Hz"},  {_fmtHz, 50.5, "51 Hz"},    {_fmtHz, 19999.0, "20.0 kHz"},
+  };
+  for (const FormatCase& c : cases) {
+    EXPECT_EQ(c.format(c.value), QString::fromLatin1(c.shown)) << c.value;
+  }
+}
+
+TEST(TuningPanelFormat, UnknownKeyIsShownAsItself) {
+  const auto german = lookupAppLocalizations(QStringLiteral("de"));
+  EXPECT_EQ(tuning_panel::_paramLabel(*german, QStringLiteral("master_pitch")), "Tonhöhe");
+  EXPECT_EQ(tuning_panel::_paramLabel(*german, QStringLiteral("master_other")), "master_other");
+  EXPECT_EQ(paramDef("master_other"), nullptr);
+}
+
+}  // namespace
