@@ -6,7 +6,6 @@ import QtQuick.Templates as T
 T.ItemDelegate {
     id: control
 
-    property bool checked: false
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 48
@@ -14,6 +13,7 @@ T.ItemDelegate {
     rightPadding: 16
     font: Theme.bodyLarge
     hoverEnabled: true
+    checkable: false
 
     contentItem: Row {
         spacing: 16

@@ -33,8 +33,8 @@ QString fixedDecimals(double value, int decimals) {
   // The exact decimal expansion of a double of this magnitude ends well
   // within 1100 places; round its digits by hand, so that halves go away from zero.
   char buffer[1500];
-  const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 1100);
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                          std::chars_format::fixed, 1100);
   if (error != std::errc()) return QString::number(value, 'f', decimals);
   std::string digits(buffer, end);
   const std::size_t point = digits.find('.');
@@ -58,9 +58,13 @@ QString fixedDecimals(double value, int decimals) {
   return QString::fromLatin1((value < 0 && !zero ? "-" : "") + kept);
 }
 
-QString _fmtX(double value) { return fixedDecimals(value, 2) + QLatin1Char('x'); }
+QString _fmtX(double value) {
+  return fixedDecimals(value, 2) + QLatin1Char('x');
+}
 
-QString _fmtPct(double value) { return fixedDecimals(value * 100.0, 0) + QLatin1Char('%'); }
+QString _fmtPct(double value) {
+  return fixedDecimals(value * 100.0, 0) + QLatin1Char('%');
+}
 
 QString _fmtHz(double value) {
   if (value >= 1000.0) return fixedDecimals(value / 1000.0, 1) + QStringLiteral(" kHz");

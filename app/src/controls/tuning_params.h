@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 // The tuning panel's rules as QML reaches them (TuningPanel.qml): the row
 // keys, each row's value, slider position, value text and label.

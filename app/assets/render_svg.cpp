@@ -1,0 +1,34 @@
+// Renders an SVG file of ours to a square PNG at build time:
+//   render_svg IN.svg OUT.png SIZE
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: render_svg IN.svg OUT.png SIZE\n");
+    return 2;
+  }
+  QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
+  if (!svg.isValid()) {
+    std::fprintf(stderr, "render_svg: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  const int size = std::atoi(argv[3]);
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  svg.render(&painter);
+  painter.end();
+  if (!image.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    std::fprintf(stderr, "render_svg: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls as QQC
+import QtQuick.Layouts
+
+// The common information dialog: modal, the given title, the contents in a
+// vertically scrolling area, and one Close button. A tap outside closes it
+// too. It destroys itself once closed.
+MaterialDialog {
+    id: dialog
+
+    // The contents: a Component whose root fills the width given to it.
+    property Component contents
+
+    contentItem: QQC.ScrollView {
+        id: scroller
+        objectName: "infoDialogScroll"
+        implicitWidth: 420
+        implicitHeight: Math.min(body.implicitHeight, 480)
+        contentWidth: availableWidth
+        clip: true
+        QQC.ScrollBar.horizontal.policy: QQC.ScrollBar.AlwaysOff
+        Loader {
+            id: body
+            width: scroller.availableWidth
+            sourceComponent: dialog.contents
+        }
+    }
+
+    footer: DialogActions {
+        TextButton {
+            objectName: "infoDialogClose"
+            text: Texts.close
+            onClicked: dialog.close()
+        }
+    }
+
+    onClosed: destroy()
+}

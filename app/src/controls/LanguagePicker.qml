@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Layouts
+
+// The language picker: one radio row per language choice, the first one
+// following the system. The row of `chosenLocale` (null: the first row) is marked
+// and highlighted. Choosing another row closes the picker, then emits
+// `picked` with its language code, or null for the first row; choosing the
+// marked row does nothing. It destroys itself once closed.
+MaterialDialog {
+    id: picker
+
+    // The chosen language code, or null when following the system.
+    property var chosenLocale: null
+    signal picked(var locale)
+
+    // The choices in order, each language named in its own language.
+    readonly property var choices: [
+        { code: null, label: Texts.followSystem },
+        { code: "en", label: "English" },
+        { code: "zh", label: "简体中文" },
+        { code: "fr", label: "Français" },
+        { code: "es", label: "Español" },
+        { code: "ru", label: "Русский" },
+        { code: "de", label: "Deutsch" },
+        { code: "it", label: "Italiano" },
+        { code: "pt", label: "Português" },
+        { code: "ja", label: "日本語" },
+        { code: "ar", label: "العربية" }
+    ]
+    readonly property var _chosen: chosenLocale === undefined || chosenLocale === "" ? null : chosenLocale
+
+    title: Texts.languageTitle
+    contentWidth: 260
+
+    contentItem: ListView {
+        objectName: "languageList"
+        implicitWidth: 260
+        implicitHeight: contentHeight
+        clip: true
+        model: picker.choices
+        delegate: RadioRow {
+            required property var modelData
+            required property int index
+            objectName: "languageRow" + index
+            width: ListView.view.width
+            text: modelData.label
+            checked: modelData.code === picker._chosen
+            // Same language as the chosen locale (a chosen locale is a bare code).
+            highlighted: modelData.code === picker._chosen
+            onClicked: {
+                if (checked) return
+                const code = modelData.code
+                picker.close()
+                picker.picked(code)
+            }
+        }
+    }
+
+    footer: DialogActions {
+        TextButton {
+            objectName: "languageClose"
+            text: Texts.close
+            onClicked: picker.close()
+        }
+    }
+
+    onClosed: destroy()
+}

@@ -1,0 +1,233 @@
+import QtQuick
+import QtTest
+import Murmel
+import MurmelTest
+
+Item {
+    id: root
+    width: 800
+    height: 700
+
+    InfoMenuButton {
+        id: menuButton
+        anchors.right: parent.right
+        anchors.top: parent.top
+    }
+
+    SignalSpy { id: localeSpy; target: menuButton; signalName: "localeChangeRequested" }
+
+    TestCase {
+        name: "InfoMenu"
+        when: windowShown
+
+        function init() {
+            menuButton.locale = null
+            localeSpy.clear()
+            Texts.language = "en"
+        }
+
+        function menu() { return findChild(menuButton, "infoMenu") }
+
+        function closeByButton(dialog, name) {
+            const button = findChild(dialog.footer, name)
+            mouseClick(button)
+            // A closed dialog destroys itself.
+            tryVerify(() => !dialog.visible)
+        }
+
+        // Every text of an item tree, in order.
+        function texts(item, into) {
+            into = into || []
+            if (item.text !== undefined && typeof item.text === "string" && item.text !== "" && item.visible)
+                into.push(item.text)
+            for (let i = 0; i < item.children.length; ++i) texts(item.children[i], into)
+            return into
+        }
+        function count(item, typeName) {
+            let n = String(item).startsWith(typeName + "_") || String(item).startsWith(typeName + "(") ? 1 : 0
+            for (let i = 0; i < item.children.length; ++i) n += count(item.children[i], typeName)
+            return n
+        }
+
+        function test_menuHasSixEntriesInOrder() {
+            mouseClick(findChild(menuButton, "infoMenuButton"))
+            tryCompare(menu(), "opened", true)
+            const entries = []
+            for (let i = 0; i < menu().count; ++i) {
+                const item = menu().itemAt(i)
+                entries.push(item.value + ":" + item.text)
+                compare(item.height, 48)
+            }
+            compare(entries, ["about:About Murmel", "help:Help", "contact:Contact Us",
+                              "copyright:Copyright Notice", "terms:User Agreement & Terms", "language:Language"])
+            menu().close()
+            tryVerify(() => !menu().visible)
+        }
+
+        function test_choosingAnEntryOpensItsDialog() {
+            mouseClick(findChild(menuButton, "infoMenuButton"))
+            tryCompare(menu(), "opened", true)
+            mouseClick(menu().itemAt(1))
+            tryVerify(() => !menu().visible)
+            const dialog = findChild(menuButton, "infoDialog")
+            verify(dialog)
+            tryCompare(dialog, "opened", true)
+            compare(dialog.title, "Help")
+            closeByButton(dialog, "infoDialogClose")
+        }
+
+        function test_otherValuesDoNothing() {
+            compare(menuButton._handle("settings"), null)
+            compare(menuButton._handle(""), null)
+        }
+
+        function test_dialogContents_data() {
+            return [
+                { tag: "help", title: "Help", contents: "helpContents", first: "Tap the \"Explore\" button to randomly generate a one-of-a-kind sound." },
+                { tag: "contact", title: "Contact Us", contents: "contactContents", first: "We truly value your feedback and suggestions." },
+                { tag: "copyright", title: "Copyright Notice", contents: "copyrightContents", first: Texts.copyrightLine(ProductInfo.copyrightYear, ProductInfo.copyrightHolder) },
+                { tag: "terms", title: "User Agreement & Terms", contents: "termsContents", first: "By using this app you confirm that you have read and agree to the following terms:" },
+            ]
+        }
+        function test_dialogContents(data) {
+            const dialog = menuButton._handle(data.tag)
+            tryCompare(dialog, "opened", true)
+            compare(dialog.title, data.title)
+            const contents = findChild(dialog.contentItem, data.contents)
+            verify(contents, data.contents)
+            compare(texts(contents)[0], data.first)
+            closeByButton(dialog, "infoDialogClose")
+        }
+
+        function test_helpListsSixItems() {
+            const dialog = menuButton._handle("help")
+            tryCompare(dialog, "opened", true)
+            const shown = texts(findChild(dialog.contentItem, "helpContents"))
+            compare(shown.filter(t => t === "· ").length, 6)
+            compare(shown[shown.length - 1], "Tap the palette button to switch the background visual theme.")
+            closeByButton(dialog, "infoDialogClose")
+        }
+
+        function test_termsShowThreeSectionsAndFiveItems() {
+            const dialog = menuButton._handle("terms")
+            tryCompare(dialog, "opened", true)
+            const contents = findChild(dialog.contentItem, "termsContents")
+            compare(count(contents, "SectionTitle"), 3)
+            compare(count(contents, "HelpItem"), 5)
+            const shown = texts(contents)
+            compare(shown[1], "1. The App and Its Features")
+            compare(shown[shown.length - 1], "Official website: " + ProductInfo.websiteUrl)
+            closeByButton(dialog, "infoDialogClose")
+        }
+
+        function test_tapOutsideCloses() {
+            const dialog = menuButton._handle("copyright")
+            tryCompare(dialog, "opened", true)
+            mouseClick(root, 5, root.height - 5)
+            tryVerify(() => !dialog.visible)
+        }
+
+        function test_contactValuesCanBeCopied() {
+            const dialog = menuButton._handle("contact")
+            tryCompare(dialog, "opened", true)
+            const value = findChild(dialog.contentItem, "selectableValue")
+            compare(value.text, ProductInfo.contactEmail)
+            verify(value.selectByMouse)
+            value.selectAll()
+            compare(value.selectedText, ProductInfo.contactEmail)
+            closeByButton(dialog, "infoDialogClose")
+        }
+
+        function test_aboutVersionAskedOncePerProcessAfterSuccess() {
+            // Unanswered, then failed: the dash stays.
+            let dialog = menuButton._handle("about")
+            tryCompare(dialog, "opened", true)
+            const before = FakeAppInfo.requests
+            verify(before >= 1)
+            const version = findChild(dialog.contentItem, "versionLine")
+            compare(version.text, "Version —")
+            FakeAppInfo.failAll()
+            wait(20)
+            compare(version.text, "Version —")
+            closeByButton(dialog, "infoDialogClose")
+
+            // After a failure the next opening asks again; the answer shows.
+            dialog = menuButton._handle("about")
+            tryCompare(dialog, "opened", true)
+            compare(FakeAppInfo.requests, before + 1)
+            FakeAppInfo.answerAll("1.2.3")
+            tryCompare(findChild(dialog.contentItem, "versionLine"), "text", "Version 1.2.3")
+            closeByButton(dialog, "infoDialogClose")
+
+            // Later openings use the kept answer without asking.
+            dialog = menuButton._handle("about")
+            tryCompare(dialog, "opened", true)
+            compare(findChild(dialog.contentItem, "versionLine").text, "Version 1.2.3")
+            compare(FakeAppInfo.requests, before + 1)
+            const shown = texts(findChild(dialog.contentItem, "aboutContents"))
+            compare(shown.slice(0, 3), ["Murmel", "Discover sounds never heard before", "Version 1.2.3"])
+            verify(findChild(dialog.contentItem, "appIcon").status === Image.Ready)
+            closeByButton(dialog, "infoDialogClose")
+        }
+
+        function picker() { return findChild(menuButton, "languagePicker") }
+        function row(i) { return findChild(picker().contentItem, "languageRow" + i) }
+
+        function test_pickerFollowingTheSystemMarksTheFirstRow() {
+            menuButton._handle("language")
+            tryCompare(picker(), "opened", true)
+            compare(picker().title, "Language")
+            const labels = []
+            for (let i = 0; i < 11; ++i) labels.push(row(i).text)
+            compare(labels, ["Follow System", "English", "简体中文", "Français", "Español", "Русский",
+                             "Deutsch", "Italiano", "Português", "日本語", "العربية"])
+            verify(row(0).checked && row(0).highlighted)
+            for (let i = 1; i < 11; ++i) verify(!row(i).checked && !row(i).highlighted, i)
+            mouseClick(row(0))
+            wait(50)
+            verify(picker().opened, "choosing the marked row keeps the picker open")
+            compare(localeSpy.count, 0)
+            closeByButton(picker(), "languageClose")
+            compare(localeSpy.count, 0)
+        }
+
+        function test_choosingGermanClosesThenAsksForIt() {
+            menuButton._handle("language")
+            const p = picker()
+            tryCompare(p, "opened", true)
+            let closedFirst = false
+            localeSpy.clear()
+            menuButton.localeChangeRequested.connect(function check() {
+                closedFirst = !p.visible || !p.opened
+                menuButton.localeChangeRequested.disconnect(check)
+            })
+            mouseClick(row(6))
+            compare(localeSpy.count, 1)
+            compare(localeSpy.signalArguments[0][0], "de")
+            verify(closedFirst, "the picker closes before the change")
+            tryVerify(() => !p.visible)
+        }
+
+        function test_chosenLanguageIsMarkedAndFollowSystemGivesNull() {
+            menuButton.locale = "de"
+            menuButton._handle("language")
+            tryCompare(picker(), "opened", true)
+            verify(row(6).checked && row(6).highlighted)
+            verify(!row(0).checked)
+            mouseClick(row(0))
+            compare(localeSpy.count, 1)
+            compare(localeSpy.signalArguments[0][0], null)
+        }
+
+        function test_textsFollowTheLanguage() {
+            Texts.language = "de"
+            const dialog = menuButton._handle("help")
+            tryCompare(dialog, "opened", true)
+            compare(dialog.title, "Hilfe")
+            compare(menu().itemAt(0).text, Texts.menuAbout)
+            verify(Texts.menuAbout !== "About Murmel")
+            compare(findChild(dialog.footer, "infoDialogClose").text, Texts.close)
+            closeByButton(dialog, "infoDialogClose")
+        }
+    }
+}
