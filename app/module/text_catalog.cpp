@@ -50,6 +50,10 @@ QString TextCatalog::compose(const QString& language, const QString& key,
   return {};
 }
 
+bool TextCatalog::isRightToLeft(const QString& language) const {
+  return !language.isEmpty() && QLocale(language).textDirection() == Qt::RightToLeft;
+}
+
 bool TextCatalog::isSupported(const QString& language) const {
   return AppLocalizations::supportedLanguageCodes().contains(language);
 }

@@ -27,4 +27,6 @@ class TextCatalog : public QObject {
                               const QVariantList& arguments) const;
   // Whether the language has texts of its own.
   Q_INVOKABLE bool isSupported(const QString& language) const;
+  // Whether the language is written right to left (Arabic).
+  Q_INVOKABLE bool isRightToLeft(const QString& language) const;
 };

@@ -41,6 +41,9 @@ def qml_file(keys):
         "QtObject {",
         "    // The active language code; an unsupported one shows English.",
         "    property string language: \"en\"",
+        "    // Whether the language is written right to left; popups and the root",
+        "    // view mirror their layout by it.",
+        "    readonly property bool rightToLeft: TextCatalog.isRightToLeft(language)",
         "    readonly property var _plain: TextCatalog.plainTexts(language)",
         "",
     ]

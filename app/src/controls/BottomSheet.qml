@@ -21,6 +21,13 @@ T.Drawer {
 
     implicitHeight: contentHeight + topPadding + bottomPadding
 
+    // Children go here. Popups live outside the window's item tree, so the
+    // sheet mirrors its content itself.
+    contentItem: Item {
+        LayoutMirroring.enabled: Texts.rightToLeft
+        LayoutMirroring.childrenInherit: true
+    }
+
     background: Item {
         Rectangle {
             x: control.leftPadding

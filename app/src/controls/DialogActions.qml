@@ -3,6 +3,8 @@ import QtQuick
 // The action row at the end of a dialog: buttons aligned to the end edge.
 Item {
     default property alias buttons: row.data
+    LayoutMirroring.enabled: Texts.rightToLeft
+    LayoutMirroring.childrenInherit: true
     implicitHeight: row.implicitHeight + 24
     implicitWidth: row.implicitWidth + 48
     Row {

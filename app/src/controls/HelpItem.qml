@@ -11,6 +11,7 @@ Item {
 
     Text {
         id: bullet
+        anchors.left: parent.left
         text: "· "
         font: Theme.bodyMedium
         color: Theme.alpha(Theme.contentOnSurface, 0.54)

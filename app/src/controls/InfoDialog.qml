@@ -14,6 +14,8 @@ MaterialDialog {
     contentItem: QQC.ScrollView {
         id: scroller
         objectName: "infoDialogScroll"
+        LayoutMirroring.enabled: Texts.rightToLeft
+        LayoutMirroring.childrenInherit: true
         implicitWidth: 420
         implicitHeight: Math.min(body.implicitHeight, 480)
         contentWidth: availableWidth

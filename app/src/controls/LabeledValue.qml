@@ -13,6 +13,7 @@ Item {
 
     Text {
         id: labelText
+        anchors.left: parent.left
         width: 84
         font: Theme.bodyMedium
         color: Theme.alpha(Theme.contentOnSurface, 0.6)
@@ -27,6 +28,7 @@ Item {
         selectByMouse: true
         persistentSelection: true
         wrapMode: TextEdit.WrapAnywhere
+        horizontalAlignment: TextEdit.AlignLeft
         font: Theme.bodyMedium
         color: Theme.contentOnSurface
         selectionColor: Theme.alpha(Theme.primary, 0.4)

@@ -34,6 +34,8 @@ MaterialDialog {
 
     contentItem: ListView {
         objectName: "languageList"
+        LayoutMirroring.enabled: Texts.rightToLeft
+        LayoutMirroring.childrenInherit: true
         implicitWidth: 260
         implicitHeight: contentHeight
         clip: true

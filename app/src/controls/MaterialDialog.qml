@@ -28,6 +28,13 @@ T.Dialog {
                              + (implicitHeaderHeight > 0 ? implicitHeaderHeight + spacing : 0)
                              + (implicitFooterHeight > 0 ? implicitFooterHeight + spacing : 0))
 
+    // Popups live outside the window's item tree, so the items they own
+    // mirror themselves; a replaced contentItem does the same.
+    contentItem: Item {
+        LayoutMirroring.enabled: Texts.rightToLeft
+        LayoutMirroring.childrenInherit: true
+    }
+
     background: Rectangle {
         radius: Theme.shapeExtraLarge
         color: Theme.surfaceContainerHigh
@@ -39,6 +46,8 @@ T.Dialog {
         font: Theme.headlineSmall
         color: Theme.contentOnSurface
         elide: Text.ElideRight
+        horizontalAlignment: Text.AlignLeft
+        LayoutMirroring.enabled: Texts.rightToLeft
         padding: 24
         bottomPadding: 0
     }

@@ -17,6 +17,9 @@ T.Menu {
     delegate: MaterialMenuItem {}
 
     contentItem: ListView {
+        // Popups live outside the window's item tree: mirror them here.
+        LayoutMirroring.enabled: Texts.rightToLeft
+        LayoutMirroring.childrenInherit: true
         implicitHeight: contentHeight
         implicitWidth: {
             let widest = 0

@@ -24,6 +24,8 @@ T.ToolTip {
         text: control.text
         font: control.font
         wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+        LayoutMirroring.enabled: Texts.rightToLeft
         color: Theme.inverseOnSurface
     }
     background: Rectangle {

@@ -32,6 +32,8 @@ T.Popup {
         font: Theme.bodyMedium
         color: Theme.inverseOnSurface
         wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+        LayoutMirroring.enabled: Texts.rightToLeft
     }
     background: Rectangle {
         radius: Theme.shapeExtraSmall
