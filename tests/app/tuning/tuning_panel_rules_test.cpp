@@ -90,16 +90,33 @@ struct FormatCase {
 TEST(TuningPanelFormat, Values) {
   using namespace tuning_panel;
   const FormatCase cases[] = {
-      {_fmtX, 1.0, "1.00x"},       {_fmtX, 0.25, "0.25x"},        {_fmtX, 1.125, "1.13x"},
-      {_fmtX, 4.0, "4.00x"},       {_fmtX, 2.675, "2.67x"},  // 2.675 is just below 2.675 as a
-                                                             // double
-      {_fmtX, 0.995, "0.99x"},     {_fmtX, 9.999, "10.00x"},      {_fmtX, 20.0, "20.00x"},
-      {_fmtX, -1.125, "-1.13x"},   {_fmtX, -0.001, "0.00x"},      {_fmtPct, 0.9, "90%"},
-      {_fmtPct, 0.8, "80%"},       {_fmtPct, 0.005, "1%"},        {_fmtPct, 0.0, "0%"},
-      {_fmtPct, 1.5, "150%"},      {_fmtPct, 0.004, "0%"},        {_fmtPct, 1.0, "100%"},
-      {_fmtHz, 1000.0, "1.0 kHz"}, {_fmtHz, 20000.0, "20.0 kHz"}, {_fmtHz, 50.0, "50 Hz"},
-      {_fmtHz, 999.6, "1000 Hz"},  {_fmtHz, 1049.9, "1.0 kHz"},   {_fmtHz, 1050.0, "1.1 kHz"},
-      {_fmtHz, 999.4, "999 Hz"},   {_fmtHz, 50.5, "51 Hz"},       {_fmtHz, 19999.0, "20.0 kHz"},
+      {_fmtX, 1.0, "1.00x"},
+      {_fmtX, 0.25, "0.25x"},
+      {_fmtX, 1.125, "1.13x"},
+      {_fmtX, 4.0, "4.00x"},
+      {_fmtX, 2.675, "2.67x"},  // 2.675 is just below 2.675 as a
+                                // double
+      {_fmtX, 0.995, "0.99x"},
+      {_fmtX, 9.999, "10.00x"},
+      {_fmtX, 20.0, "20.00x"},
+      {_fmtX, -1.125, "-1.13x"},
+      {_fmtX, -0.001, "0.00x"},
+      {_fmtPct, 0.9, "90%"},
+      {_fmtPct, 0.8, "80%"},
+      {_fmtPct, 0.005, "1%"},
+      {_fmtPct, 0.0, "0%"},
+      {_fmtPct, 1.5, "150%"},
+      {_fmtPct, 0.004, "0%"},
+      {_fmtPct, 1.0, "100%"},
+      {_fmtHz, 1000.0, "1.0 kHz"},
+      {_fmtHz, 20000.0, "20.0 kHz"},
+      {_fmtHz, 50.0, "50 Hz"},
+      {_fmtHz, 999.6, "1000 Hz"},
+      {_fmtHz, 1049.9, "1.0 kHz"},
+      {_fmtHz, 1050.0, "1.1 kHz"},
+      {_fmtHz, 999.4, "999 Hz"},
+      {_fmtHz, 50.5, "51 Hz"},
+      {_fmtHz, 19999.0, "20.0 kHz"},
   };
   for (const FormatCase& c : cases) {
     EXPECT_EQ(c.format(c.value), QString::fromLatin1(c.shown)) << c.value;
