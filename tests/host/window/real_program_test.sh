@@ -41,6 +41,9 @@ start_capture "$capture" || fail "parec delivers nothing"
 start_program "$program"
 wait_for_window || on_failure "no window \"Murmel\" appeared"
 [ "$WIDTH" = 1100 ] && [ "$HEIGHT" = 760 ] || on_failure "window is ${WIDTH}x${HEIGHT}, not 1100x760"
+read -r screen_width screen_height <<<"$(xdotool getdisplaygeometry)"
+[ "$X" = $(( (screen_width - WIDTH) / 2 )) ] && [ "$Y" = $(( (screen_height - HEIGHT) / 2 )) ] ||
+  on_failure "window at $X,$Y is not centred on the ${screen_width}x${screen_height} screen"
 echo "window $window at $X,$Y, ${WIDTH}x${HEIGHT}"
 
 # Half-second windows of the capture, as in the engine's live-output test.
