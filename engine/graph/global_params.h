@@ -28,7 +28,9 @@ enum class GlobalId : std::uint8_t {
 struct GlobalParamInfo {
   GlobalId id;
   std::string_view name;
-  float default_value;
+  // Double, as the application keeps the values; the engine's single
+  // precision default is this value rounded.
+  double default_value;
   float low;
   // The upper clamp; for the filter cutoff a share of the sample rate.
   float high;
@@ -41,13 +43,13 @@ struct GlobalParamInfo {
 
 // Indexed by GlobalId.
 inline constexpr std::array<GlobalParamInfo, 7> kGlobalParams = {{
-    {GlobalId::Pitch, "master_pitch", 1.0f, 0.25f, 4.0f, false},
-    {GlobalId::ModDepth, "master_mod_depth", 1.0f, 0.0f, 5.0f, false},
-    {GlobalId::FilterCutoff, "master_filter_cutoff", 1000.0f, 50.0f, dsp::kMaxFrequencyShare, true},
-    {GlobalId::Feedback, "master_feedback", 0.0f, 0.0f, 0.9f, false},
-    {GlobalId::Drive, "master_drive", 1.0f, 1.0f, 20.0f, false},
-    {GlobalId::Volume, "master_volume", 0.8f, 0.0f, 1.0f, false},
-    {GlobalId::Rhythm, "master_rhythm", 1.0f, 0.25f, 4.0f, false},
+    {GlobalId::Pitch, "master_pitch", 1.0, 0.25f, 4.0f, false},
+    {GlobalId::ModDepth, "master_mod_depth", 1.0, 0.0f, 5.0f, false},
+    {GlobalId::FilterCutoff, "master_filter_cutoff", 1000.0, 50.0f, dsp::kMaxFrequencyShare, true},
+    {GlobalId::Feedback, "master_feedback", 0.0, 0.0f, 0.9f, false},
+    {GlobalId::Drive, "master_drive", 1.0, 1.0f, 20.0f, false},
+    {GlobalId::Volume, "master_volume", 0.8, 0.0f, 1.0f, false},
+    {GlobalId::Rhythm, "master_rhythm", 1.0, 0.25f, 4.0f, false},
 }};
 
 static_assert(
@@ -71,13 +73,14 @@ constexpr std::optional<GlobalId> global_id(std::string_view name) {
 
 // The seven stored values, each at its default until set.
 struct GlobalParams {
-  float master_pitch = global_info(GlobalId::Pitch).default_value;
-  float master_mod_depth = global_info(GlobalId::ModDepth).default_value;
-  float master_filter_cutoff = global_info(GlobalId::FilterCutoff).default_value;
-  float master_feedback = global_info(GlobalId::Feedback).default_value;
-  float master_drive = global_info(GlobalId::Drive).default_value;
-  float master_volume = global_info(GlobalId::Volume).default_value;
-  float master_rhythm = global_info(GlobalId::Rhythm).default_value;
+  float master_pitch = static_cast<float>(global_info(GlobalId::Pitch).default_value);
+  float master_mod_depth = static_cast<float>(global_info(GlobalId::ModDepth).default_value);
+  float master_filter_cutoff =
+      static_cast<float>(global_info(GlobalId::FilterCutoff).default_value);
+  float master_feedback = static_cast<float>(global_info(GlobalId::Feedback).default_value);
+  float master_drive = static_cast<float>(global_info(GlobalId::Drive).default_value);
+  float master_volume = static_cast<float>(global_info(GlobalId::Volume).default_value);
+  float master_rhythm = static_cast<float>(global_info(GlobalId::Rhythm).default_value);
 
   constexpr float& operator[](GlobalId id) { return this->*field(id); }
   constexpr float operator[](GlobalId id) const { return this->*field(id); }

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -198,7 +199,10 @@ int DspBindings::loadGraph(const QString& json) const {
 
 int DspBindings::setGlobalParam(const QString& name, double value) const {
   const QByteArray utf8 = name.toUtf8();
-  return _engineSetGlobalParam(utf8.constData(), static_cast<float>(value));
+  // A finite value stays finite in single precision, for the engine to clamp.
+  constexpr double largest = std::numeric_limits<float>::max();
+  const double narrowed = std::isfinite(value) ? std::clamp(value, -largest, largest) : value;
+  return _engineSetGlobalParam(utf8.constData(), static_cast<float>(narrowed));
 }
 
 QList<float> DspBindings::getWaveform() const {

@@ -4,6 +4,7 @@
 
 #include <QDebug>
 
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -22,13 +23,7 @@ void putParam(GlobalParams& params, const QString& name, double value) {
 }  // namespace
 
 const GlobalParams& SoundService::defaultParams() {
-  static const GlobalParams defaults{
-      {QStringLiteral("master_pitch"), 1.0},     {QStringLiteral("master_rhythm"), 1.0},
-      {QStringLiteral("master_mod_depth"), 1.0}, {QStringLiteral("master_filter_cutoff"), 1000.0},
-      {QStringLiteral("master_feedback"), 0.0},  {QStringLiteral("master_drive"), 1.0},
-      {QStringLiteral("master_volume"), 0.8},
-  };
-  return defaults;
+  return defaultGlobalParams();
 }
 
 SoundService::SoundService(QObject* parent)
@@ -117,13 +112,15 @@ QList<float> SoundService::getWaveform() const {
 }
 
 void SoundService::setGlobalParam(const QString& name, double value) {
+  if (!std::isfinite(value)) return;
   putParam(_params, name, value);
   if (ready()) _bindings->setGlobalParam(name, value);
 }
 
 void SoundService::applyGlobalParams(const GlobalParams& values) {
   _params = defaultParams();
-  for (const auto& [name, value] : values) putParam(_params, name, value);
+  for (const auto& [name, value] : values)
+    if (std::isfinite(value)) putParam(_params, name, value);
   if (!ready()) return;
   for (const auto& [name, value] : _params) _bindings->setGlobalParam(name, value);
 }

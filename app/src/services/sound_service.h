@@ -40,9 +40,11 @@ class SoundService : public QObject {
   double getLevel() const;
   QList<float> getWaveform() const;
 
+  // Non-finite values are neither kept nor sent: the snapshot file cannot
+  // hold one (every later save would fail) and the engine refuses them.
   GlobalParams globalParams() const { return _params; }
   void setGlobalParam(const QString& name, double value);
-  // Defaults overlaid with `values`, then all of them sent in order.
+  // Defaults overlaid with the finite `values`, then all of them sent in order.
   void applyGlobalParams(const GlobalParams& values);
 
   static const GlobalParams& defaultParams();

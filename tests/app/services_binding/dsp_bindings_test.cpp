@@ -169,6 +169,16 @@ TEST_F(DspBindingsOnFake, TextArgumentsGoAsUtf8AndStatusPassesThrough) {
                                        QString::fromUtf8("engine_set_global_param grüße 1e+10")}));
 }
 
+// A double beyond the single-precision range stays finite, for the engine to
+// clamp, rather than turning into an infinity the engine refuses.
+TEST_F(DspBindingsOnFake, GlobalValueBeyondFloatRangeStaysFinite) {
+  bindings.setGlobalParam("master_pitch", 1e300);
+  bindings.setGlobalParam("master_pitch", -1e300);
+  EXPECT_EQ(fake.takeCalls(),
+            (QStringList{"engine_set_global_param master_pitch 3.40282347e+38",
+                         "engine_set_global_param master_pitch -3.40282347e+38"}));
+}
+
 TEST_F(DspBindingsOnFake, WaveformHasAtMost256Points) {
   const QList<float> full = bindings.getWaveform();
   ASSERT_EQ(full.size(), 256);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -214,6 +215,38 @@ TEST_F(SoundServiceOnFake, ApplyOverlaysDefaultsAndSendsAllInOrder) {
   service->applyGlobalParams({});
   EXPECT_EQ(service->globalParams(), SoundService::defaultParams());
   EXPECT_EQ(fake.takeCalls().size(), 7);
+}
+
+TEST(SoundServiceDefaults, TheSevenControlsInSendingOrder) {
+  EXPECT_EQ(SoundService::defaultParams(), GlobalParams({{"master_pitch", 1.0},
+                                                         {"master_rhythm", 1.0},
+                                                         {"master_mod_depth", 1.0},
+                                                         {"master_filter_cutoff", 1000.0},
+                                                         {"master_feedback", 0.0},
+                                                         {"master_drive", 1.0},
+                                                         {"master_volume", 0.8}}));
+}
+
+// The snapshot file cannot hold a non-finite number: stored, it would make
+// every later save fail.
+TEST_F(SoundServiceOnFake, NonFiniteValuesAreNeitherKeptNorSent) {
+  fake.takeCalls();
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    service->setGlobalParam("master_volume", bad);
+    service->setGlobalParam("custom", bad);
+  }
+  EXPECT_TRUE(fake.takeCalls().isEmpty());
+  EXPECT_EQ(service->globalParams(), SoundService::defaultParams());
+
+  service->applyGlobalParams(
+      {{"master_volume", std::nan("")}, {"master_drive", 2.0}, {"custom", HUGE_VAL}});
+  const QStringList calls = fake.takeCalls();
+  ASSERT_EQ(calls.size(), 7);
+  EXPECT_EQ(calls[5], "engine_set_global_param master_drive 2");
+  EXPECT_EQ(calls[6], "engine_set_global_param master_volume 0.800000012");
+  GlobalParams expected = SoundService::defaultParams();
+  expected[5].second = 2.0;
+  EXPECT_EQ(service->globalParams(), expected);
 }
 
 TEST_F(SoundServiceOnFake, SetKeepsThePlaceOfAKnownName) {
