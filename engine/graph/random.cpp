@@ -143,33 +143,51 @@ class Generator {
     return {append(NodeKind::make_oscillator(type), std::move(params)), false, false};
   }
 
+  // One voice: a source with its modulators, then its chain of effects, each
+  // step drawing from the stream in this order.
   void add_voice(std::uint32_t i) {
-    const Preset& p = *preset_;
-
-    std::size_t range = (i + start_range_) % kFrequencyRanges.size();
-    if (p.bright && rng_.bernoulli(0.6)) range = 2;
-    const float freq = draw(kFrequencyRanges[range]);
+    const float frequency = voice_frequency(i);  // drawn before the pan
     const float pan = voice_pan(i);
+    const Source source = add_source(frequency, pan);
+    modulate_depth(source.index);
+    modulate_amplitude(source.index);
+    if (open_) add_open_wanders(source);
+    std::uint32_t tail = source.index;
+    tail = maybe_fold(tail);
+    tail = maybe_filter(tail, source.noise);
+    tail = maybe_delay(tail);
+    tail = maybe_reverb(tail);
+    outputs_.push_back(tail);
+    modulate_frequency(source.index);
+  }
 
-    const Source source = add_source(freq, pan);
-    const std::uint32_t s = source.index;
-    std::uint32_t tail = s;
+  // The voices climb through the frequency ranges from a random start; a
+  // bright preset mostly keeps to the highest.
+  float voice_frequency(std::uint32_t i) {
+    std::size_t range = (i + start_range_) % kFrequencyRanges.size();
+    if (preset_->bright && rng_.bernoulli(0.6)) range = 2;
+    return draw(kFrequencyRanges[range]);
+  }
 
-    if (rng_.bernoulli(open_ ? 0.85 : 0.5)) {
-      float rate, depth;
-      if (open_) {
-        rate = rng_.uniform(0.2f, 1.0f);
-        depth = rng_.uniform(1.5f, 4.0f);
-      } else {
-        rate = draw(p.slow_rate);
-        depth = rng_.uniform(0.5f, 2.0f);
-      }
-      control(modulator(open_, rate, depth), s, "mod_depth");
+  void modulate_depth(std::uint32_t s) {
+    if (!rng_.bernoulli(open_ ? 0.85 : 0.5)) return;
+    float rate, depth;
+    if (open_) {
+      rate = rng_.uniform(0.2f, 1.0f);
+      depth = rng_.uniform(1.5f, 4.0f);
+    } else {
+      rate = draw(preset_->slow_rate);
+      depth = rng_.uniform(0.5f, 2.0f);
     }
+    control(modulator(open_, rate, depth), s, "mod_depth");
+  }
 
-    if (rng_.bernoulli(static_cast<double>(p.amplitude_lfo_probability))) {
+  // A square Lfo chops the amplitude (its rate itself may wander in open
+  // mode); open mode may let the amplitude wander instead.
+  void modulate_amplitude(std::uint32_t s) {
+    if (rng_.bernoulli(static_cast<double>(preset_->amplitude_lfo_probability))) {
       ParamMap params;
-      params.set("rate", draw(p.amplitude_lfo_rate));
+      params.set("rate", draw(preset_->amplitude_lfo_rate));
       params.set("depth", 1.0f);
       const std::uint32_t a = append(NodeKind::make_lfo(LfoShape::Square), std::move(params));
       control(a, s, "amplitude");
@@ -180,77 +198,85 @@ class Generator {
     } else if (open_) {
       maybe_drift(0.6, {0.15f, 0.7f}, {0.4f, 0.8f}, s, "amplitude");
     }
+  }
 
-    if (open_) {
-      maybe_drift(0.5, {0.1f, 0.5f}, {0.25f, 0.45f}, s, "pan");
-      if (source.fm && rng_.bernoulli(0.65)) {
-        const char* port = kRatioPorts[rng_.pick64(3)];
-        const float rate = rng_.uniform(0.1f, 0.6f);
-        const float depth = rng_.uniform(0.25f, 0.6f);
-        control(modulator(true, rate, depth), s, port);
+  void add_open_wanders(const Source& source) {
+    maybe_drift(0.5, {0.1f, 0.5f}, {0.25f, 0.45f}, source.index, "pan");
+    if (source.fm && rng_.bernoulli(0.65)) {
+      const char* port = kRatioPorts[rng_.pick64(3)];
+      const float rate = rng_.uniform(0.1f, 0.6f);
+      const float depth = rng_.uniform(0.25f, 0.6f);
+      control(modulator(true, rate, depth), source.index, port);
+    }
+  }
+
+  // The effect steps below each append their node after `tail` when drawn
+  // and return the new end of the chain.
+  std::uint32_t maybe_fold(std::uint32_t tail) {
+    if (!rng_.bernoulli(0.4)) return tail;
+    ParamMap params;
+    params.set("fold", rng_.uniform(1.5f, 8.0f));
+    params.set("mix", rng_.uniform(0.4f, 1.0f));
+    const std::uint32_t w = append(NodeKind::unit(NodeKind::Tag::WaveFolder), std::move(params));
+    audio(tail, w);
+    if (open_) maybe_drift(0.5, {0.15f, 0.7f}, {0.3f, 0.7f}, w, "fold");
+    return w;
+  }
+
+  // Noise is always filtered.
+  std::uint32_t maybe_filter(std::uint32_t tail, bool noise) {
+    if (!noise && !rng_.bernoulli(0.6)) return tail;
+    const FilterType type = rng_.bernoulli(0.8) ? FilterType::LowPass : FilterType::HighPass;
+    ParamMap params;
+    params.set("cutoff", type == FilterType::LowPass ? rng_.uniform(200.0f, 8000.0f)
+                                                     : rng_.uniform(40.0f, 600.0f));
+    params.set("resonance", rng_.uniform(0.5f, 8.0f));
+    const std::uint32_t f = append(NodeKind::make_filter(type), std::move(params));
+    audio(tail, f);
+    if (rng_.bernoulli(open_ ? 0.9 : 0.6)) {
+      float rate, depth;
+      if (open_) {
+        rate = rng_.uniform(0.1f, 0.8f);
+        depth = rng_.uniform(1000.0f, 3000.0f);
+      } else {
+        rate = draw(preset_->cutoff_lfo_rate);
+        depth = rng_.uniform(400.0f, 1500.0f);
       }
+      control(modulator(open_, rate, depth), f, "cutoff");
     }
+    return f;
+  }
 
-    if (rng_.bernoulli(0.4)) {
-      ParamMap params;
-      params.set("fold", rng_.uniform(1.5f, 8.0f));
-      params.set("mix", rng_.uniform(0.4f, 1.0f));
-      const std::uint32_t w = append(NodeKind::unit(NodeKind::Tag::WaveFolder), std::move(params));
-      audio(tail, w);
-      if (open_) maybe_drift(0.5, {0.15f, 0.7f}, {0.3f, 0.7f}, w, "fold");
-      tail = w;
-    }
+  std::uint32_t maybe_delay(std::uint32_t tail) {
+    if (!rng_.bernoulli(0.35)) return tail;
+    ParamMap params;
+    params.set("delay_time", rng_.uniform(0.05f, 0.8f));
+    params.set("feedback", rng_.uniform(0.2f, 0.7f));
+    params.set("mix", rng_.uniform(0.2f, 0.5f));
+    const std::uint32_t d = append(NodeKind::unit(NodeKind::Tag::Delay), std::move(params));
+    audio(tail, d);
+    if (open_) maybe_drift(0.6, {0.1f, 0.5f}, {0.3f, 0.6f}, d, "delay_time");
+    return d;
+  }
 
-    if (source.noise || rng_.bernoulli(0.6)) {
-      const FilterType type = rng_.bernoulli(0.8) ? FilterType::LowPass : FilterType::HighPass;
-      ParamMap params;
-      params.set("cutoff", type == FilterType::LowPass ? rng_.uniform(200.0f, 8000.0f)
-                                                       : rng_.uniform(40.0f, 600.0f));
-      params.set("resonance", rng_.uniform(0.5f, 8.0f));
-      const std::uint32_t f = append(NodeKind::make_filter(type), std::move(params));
-      audio(tail, f);
-      if (rng_.bernoulli(open_ ? 0.9 : 0.6)) {
-        float rate, depth;
-        if (open_) {
-          rate = rng_.uniform(0.1f, 0.8f);
-          depth = rng_.uniform(1000.0f, 3000.0f);
-        } else {
-          rate = draw(p.cutoff_lfo_rate);
-          depth = rng_.uniform(400.0f, 1500.0f);
-        }
-        control(modulator(open_, rate, depth), f, "cutoff");
-      }
-      tail = f;
-    }
+  std::uint32_t maybe_reverb(std::uint32_t tail) {
+    if (!rng_.bernoulli(0.45)) return tail;
+    ParamMap params;
+    params.set("mix", rng_.uniform(0.15f, 0.45f));
+    params.set("room_size", rng_.uniform(0.55f, 0.95f));
+    params.set("damping", rng_.uniform(0.2f, 0.7f));
+    const std::uint32_t r = append(NodeKind::unit(NodeKind::Tag::Reverb), std::move(params));
+    audio(tail, r);
+    if (open_) maybe_drift(0.5, {0.08f, 0.3f}, {0.2f, 0.4f}, r, "mix");
+    return r;
+  }
 
-    if (rng_.bernoulli(0.35)) {
-      ParamMap params;
-      params.set("delay_time", rng_.uniform(0.05f, 0.8f));
-      params.set("feedback", rng_.uniform(0.2f, 0.7f));
-      params.set("mix", rng_.uniform(0.2f, 0.5f));
-      const std::uint32_t d = append(NodeKind::unit(NodeKind::Tag::Delay), std::move(params));
-      audio(tail, d);
-      if (open_) maybe_drift(0.6, {0.1f, 0.5f}, {0.3f, 0.6f}, d, "delay_time");
-      tail = d;
-    }
-
-    if (rng_.bernoulli(0.45)) {
-      ParamMap params;
-      params.set("mix", rng_.uniform(0.15f, 0.45f));
-      params.set("room_size", rng_.uniform(0.55f, 0.95f));
-      params.set("damping", rng_.uniform(0.2f, 0.7f));
-      const std::uint32_t r = append(NodeKind::unit(NodeKind::Tag::Reverb), std::move(params));
-      audio(tail, r);
-      if (open_) maybe_drift(0.5, {0.08f, 0.3f}, {0.2f, 0.4f}, r, "mix");
-      tail = r;
-    }
-
-    outputs_.push_back(tail);
-
+  // Open mode lets the pitch wander; loop mode may give it a slow vibrato.
+  void modulate_frequency(std::uint32_t s) {
     if (open_) {
       maybe_drift(0.7, {0.2f, 1.0f}, {30.0f, 200.0f}, s, "frequency");
     } else if (rng_.bernoulli(0.5)) {
-      const float rate = draw(p.slow_rate);
+      const float rate = draw(preset_->slow_rate);
       const float depth = rng_.uniform(5.0f, 100.0f);
       control(modulator(false, rate, depth), s, "frequency");
     }
