@@ -26,9 +26,15 @@ void SoftCoverage::start(int width, int height) {
   _height = height;
   const size_t needed = static_cast<size_t>(width) * height;
   if (_values.size() < needed) _values.resize(needed, 0.0f);
-  _tilesX = (width + tileSize - 1) / tileSize;
-  _tilesY = (height + tileSize - 1) / tileSize;
-  _touched.assign(static_cast<size_t>(_tilesX) * _tilesY, 0);
+  _bandCount = (height + bandHeight - 1) / bandHeight;
+  if (_bands.size() < static_cast<size_t>(_bandCount))
+    _bands.resize(static_cast<size_t>(_bandCount));
+  for (int j = 0; j < _bandCount; ++j) {
+    Band& band = _bands[static_cast<size_t>(j)];
+    band.intervals.clear();
+    band.firstRow = 0;
+    band.lastRow = -1;
+  }
 }
 
 template <typename Cover>
@@ -37,8 +43,22 @@ void SoftCoverage::_span(int y, double left, double right, Cover&& cover) {
   const int x0 = std::max(0, static_cast<int>(std::floor(left)));
   const int x1 = std::min(_width - 1, static_cast<int>(std::ceil(right)));
   if (x0 > x1) return;
-  std::uint8_t* tiles = _touched.data() + static_cast<size_t>(y / tileSize) * _tilesX;
-  std::fill(tiles + x0 / tileSize, tiles + x1 / tileSize + 1, 1);
+  Band& band = _bands[static_cast<size_t>(y / bandHeight)];
+  if (band.intervals.empty()) {
+    band.firstRow = y;
+    band.lastRow = y;
+  } else {
+    band.firstRow = std::min(band.firstRow, y);
+    band.lastRow = std::max(band.lastRow, y);
+  }
+  // Rows of one shape mostly continue the interval before.
+  if (!band.intervals.empty() && band.intervals.back().first <= x1 + 1 &&
+      x0 <= band.intervals.back().last + 1) {
+    band.intervals.back().first = std::min(band.intervals.back().first, x0);
+    band.intervals.back().last = std::max(band.intervals.back().last, x1);
+  } else {
+    band.intervals.push_back({x0, x1});
+  }
   for (int x = x0; x <= x1; ++x) cover(x, y);
 }
 

@@ -13,10 +13,21 @@
 // pixel wide), and from 4×4 samples for discs too small for that.
 //
 // The buffer is kept all zero between shapes: the reader clears what it
-// has read (see tilesTouched).
+// has read. For that, and to skip the empty parts, each band of bandHeight
+// rows lists the pixel intervals its rows may have written to.
 class SoftCoverage {
  public:
-  static constexpr int tileSize = 16;
+  static constexpr int bandHeight = 16;
+
+  struct Interval {
+    int first;  // inclusive
+    int last;   // inclusive
+  };
+  struct Band {
+    std::vector<Interval> intervals;  // in the order written, possibly overlapping
+    int firstRow = 0;                 // rows written to, when intervals is not empty
+    int lastRow = -1;
+  };
 
   // Starts a shape over a region of width × height pixels.
   void start(int width, int height);
@@ -29,15 +40,12 @@ class SoftCoverage {
   int width() const { return _width; }
   int height() const { return _height; }
   float* data() { return _values.data(); }
-  // Tiles of tileSize × tileSize pixels, row by row, that a shape may have
-  // written to (1) or not (0).
-  const std::vector<std::uint8_t>& tilesTouched() const { return _touched; }
-  int tilesX() const { return _tilesX; }
-  int tilesY() const { return _tilesY; }
+  int bandCount() const { return _bandCount; }
+  const Band& band(int index) const { return _bands[static_cast<size_t>(index)]; }
 
  private:
   // Calls `cover(x, y)` for every pixel in [left, right] of row y, clipped,
-  // and marks the tiles.
+  // and notes the interval in the row's band.
   template <typename Cover>
   void _span(int y, double left, double right, Cover&& cover);
   void _put(int x, int y, float coverage) {
@@ -47,8 +55,7 @@ class SoftCoverage {
 
   int _width = 0;
   int _height = 0;
-  int _tilesX = 0;
-  int _tilesY = 0;
+  int _bandCount = 0;
   std::vector<float> _values;
-  std::vector<std::uint8_t> _touched;
+  std::vector<Band> _bands;
 };

@@ -28,14 +28,17 @@ namespace {
 
 // One pass of the extended box across lines: out[l] = scale·(Σ in[l−r … l+r]
 // + edge·(in[l−r−1] + in[l+r+1])). `sum` keeps the running box sum;
-// `zeros` stands for the rows beyond both ends.
+// `zeros` stands for the rows beyond both ends. Length is the row length
+// when known at compile time (the common strip and band sizes), else 0.
+template <int Length>
 void boxPass(const float* in, long inStride, float* out, long outStride, float* __restrict sum,
-             const float* zeros, int lines, int n, const SoftEdgeKernel::Pass& pass) {
+             const float* zeros, int lines, int length, const SoftEdgeKernel::Pass& pass) {
+  const int n = Length > 0 ? Length : length;
   const int r = pass.radius;
   const float edge = pass.edge;
   const float scale = pass.scale;
   const auto row = [&](int l) { return l >= 0 && l < lines ? in + l * inStride : zeros; };
-  std::fill(sum, sum + n, 0.0f);
+  for (int i = 0; i < n; ++i) sum[i] = 0.0f;
   for (int m = 0; m <= r && m < lines; ++m) {
     const float* src = in + m * inStride;
     for (int i = 0; i < n; ++i) sum[i] += src[i];
@@ -52,6 +55,20 @@ void boxPass(const float* in, long inStride, float* out, long outStride, float* 
   }
 }
 
+void pass(const float* in, long inStride, float* out, long outStride, float* sum,
+          const float* zeros, int lines, int length, const SoftEdgeKernel::Pass& p) {
+  switch (length) {
+    case 16:
+      boxPass<16>(in, inStride, out, outStride, sum, zeros, lines, length, p);
+      break;
+    case 32:
+      boxPass<32>(in, inStride, out, outStride, sum, zeros, lines, length, p);
+      break;
+    default:
+      boxPass<0>(in, inStride, out, outStride, sum, zeros, lines, length, p);
+  }
+}
+
 }  // namespace
 
 void blurAcrossLines(const float* source, long sourceStride, float* target, long targetStride,
@@ -60,7 +77,7 @@ void blurAcrossLines(const float* source, long sourceStride, float* target, long
   float* sum = rowScratch;
   float* zeros = rowScratch + length;
   std::fill(zeros, zeros + length, 0.0f);
-  boxPass(source, sourceStride, scratchA, length, sum, zeros, lines, length, kernel.passes[0]);
-  boxPass(scratchA, length, scratchB, length, sum, zeros, lines, length, kernel.passes[1]);
-  boxPass(scratchB, length, target, targetStride, sum, zeros, lines, length, kernel.passes[2]);
+  pass(source, sourceStride, scratchA, length, sum, zeros, lines, length, kernel.passes[0]);
+  pass(scratchA, length, scratchB, length, sum, zeros, lines, length, kernel.passes[1]);
+  pass(scratchB, length, target, targetStride, sum, zeros, lines, length, kernel.passes[2]);
 }

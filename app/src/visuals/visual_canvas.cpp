@@ -4,15 +4,20 @@
 
 #include <QLinearGradient>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-// Soft edges are blurred tile by tile; tiles further than the blur's reach
-// from any coverage stay exactly zero and are skipped.
-constexpr int tileSize = SoftCoverage::tileSize;
+// Soft edges are blurred along x over the intervals that hold coverage (and
+// their reach), then along y in strips of this many columns over the rows
+// that hold something (and their reach): everywhere else the blur is zero.
+constexpr int stripWidth = 32;
 
 // x·a/255 for the four 8-bit channels of x at once, rounded.
 inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
@@ -188,119 +193,187 @@ void VisualCanvas::_prepareSource(const QBrush& brush, const QRect& region) {
 
 void VisualCanvas::_blurAndComposite(double sigma, const QRect& region) {
   const SoftEdgeKernel kernel = SoftEdgeKernel::forSigma(sigma);
+  const int reach = kernel.support;
   const int width = region.width();
   const int height = region.height();
-  const int tilesX = _coverage.tilesX();
-  const int tilesY = _coverage.tilesY();
-  const int reachTiles = (kernel.support + tileSize - 1) / tileSize;
+  const int bands = _coverage.bandCount();
+  constexpr int bandHeight = SoftCoverage::bandHeight;
 
-  // Which tiles the vertical blur reaches from the coverage, and which the
-  // horizontal blur then reaches.
-  const std::vector<std::uint8_t>& touched = _coverage.tilesTouched();
-  _activeY.assign(touched.size(), 0);
-  _activeX.assign(touched.size(), 0);
-  const auto index = [tilesX](int c, int j) { return static_cast<size_t>(j) * tilesX + c; };
-  for (int j = 0; j < tilesY; ++j)
-    for (int c = 0; c < tilesX; ++c)
-      if (touched[index(c, j)] != 0)
-        for (int k = std::max(0, j - reachTiles); k <= std::min(tilesY - 1, j + reachTiles); ++k)
-          _activeY[index(c, k)] = 1;
-  for (int j = 0; j < tilesY; ++j)
-    for (int c = 0; c < tilesX; ++c)
-      if (_activeY[index(c, j)] != 0)
-        for (int k = std::max(0, c - reachTiles); k <= std::min(tilesX - 1, c + reachTiles); ++k)
-          _activeX[index(k, j)] = 1;
-
-  _columns.resize(static_cast<size_t>(width) * height);
-  const size_t blockCapacity = static_cast<size_t>(std::max(width, height)) * tileSize;
+  const size_t area = static_cast<size_t>(width) * height;
+  if (_columns.size() < area) _columns.resize(area, 0.0f);
+  const size_t blockCapacity =
+      static_cast<size_t>(std::max(width, height) + 2 * reach) * stripWidth;
   if (_block.size() < blockCapacity) {
     _block.resize(blockCapacity);
     _scratchA.resize(blockCapacity);
     _scratchB.resize(blockCapacity);
   }
-  _rowScratch.resize(2 * static_cast<size_t>(tileSize));
+  _rowScratch.resize(2 * static_cast<size_t>(stripWidth));
   float* coverage = _coverage.data();
+  float* blurred = _columns.data();  // kept all zero outside the shape being drawn
 
-  // Vertical blur: one tile column at a time over each run of active tiles,
-  // from the coverage into _columns; the coverage read is cleared again.
-  for (int c = 0; c < tilesX; ++c) {
-    const int x0 = c * tileSize;
-    const int columns = std::min(tileSize, width - x0);
-    for (int j = 0; j < tilesY;) {
-      if (_activeY[index(c, j)] == 0) {
-        ++j;
-        continue;
+  // Horizontal blur, band by band over the merged intervals of coverage: each
+  // pixel column of the band a line. Coverage read is cleared again.
+  _bandSpans.resize(static_cast<size_t>(bands));
+  for (int j = 0; j < bands; ++j) {
+    std::vector<SoftCoverage::Interval>& spans = _bandSpans[static_cast<size_t>(j)];
+    spans.clear();
+    const SoftCoverage::Band& band = _coverage.band(j);
+    if (band.intervals.empty()) continue;
+    _merged = band.intervals;
+    std::sort(_merged.begin(), _merged.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int y0 = j * bandHeight;
+    const int rows = std::min(bandHeight, height - y0);
+    for (size_t k = 0; k < _merged.size();) {
+      // Intervals closer than twice the reach blur into each other.
+      int first = _merged[k].first;
+      int last = _merged[k].last;
+      for (++k; k < _merged.size() && _merged[k].first <= last + 2 * reach + 1; ++k)
+        last = std::max(last, _merged[k].last);
+      const int lo = std::max(0, first - reach);
+      const int hi = std::min(width - 1, last + reach);
+      const int lines = hi - lo + 1;
+      float* block = _block.data();
+      std::fill(block, block + static_cast<size_t>(lines) * rows, 0.0f);
+      for (int y = 0; y < rows; ++y) {
+        float* src = coverage + static_cast<size_t>(y0 + y) * width;
+        for (int x = first; x <= last; ++x) {
+          block[static_cast<size_t>(x - lo) * rows + y] = src[x];
+          src[x] = 0.0f;
+        }
       }
-      int last = j;
-      while (last + 1 < tilesY && _activeY[index(c, last + 1)] != 0) ++last;
-      const int y0 = j * tileSize;
-      const int lines = std::min((last + 1) * tileSize, height) - y0;
-      float* source = coverage + static_cast<size_t>(y0) * width + x0;
-      blurAcrossLines(source, width, _columns.data() + static_cast<size_t>(y0) * width + x0, width,
-                      _scratchA.data(), _scratchB.data(), _rowScratch.data(), lines, columns,
-                      kernel);
-      for (int l = 0; l < lines; ++l)
-        std::fill(source + l * width, source + l * width + columns, 0.0f);
-      j = last + 1;
+      blurAcrossLines(block, rows, block, rows, _scratchA.data(), _scratchB.data(),
+                      _rowScratch.data(), lines, rows, kernel);
+      for (int y = 0; y < rows; ++y) {
+        float* dst = blurred + static_cast<size_t>(y0 + y) * width;
+        for (int x = lo; x <= hi; ++x) dst[x] = block[static_cast<size_t>(x - lo) * rows + y];
+      }
+      spans.push_back({lo, hi});
     }
   }
 
-  // Horizontal blur: one tile row at a time, each pixel column of it a line,
-  // then straight onto the target.
-  for (int j = 0; j < tilesY; ++j) {
-    const int y0 = j * tileSize;
-    const int rows = std::min(tileSize, height - y0);
-    for (int c = 0; c < tilesX;) {
-      if (_activeX[index(c, j)] == 0) {
-        ++c;
+  // Vertical blur, strip by strip of columns over the runs of rows that hold
+  // something, then straight onto the target; what was read is cleared.
+  for (int x0 = 0; x0 < width; x0 += stripWidth) {
+    const int columns = std::min(stripWidth, width - x0);
+    const int x1 = x0 + columns - 1;
+    for (int j = 0; j < bands;) {
+      const auto inStrip = [&](int band) {
+        for (const auto& span : _bandSpans[static_cast<size_t>(band)])
+          if (span.first <= x1 && span.last >= x0) return true;
+        return false;
+      };
+      if (!inStrip(j)) {
+        ++j;
         continue;
       }
-      int last = c;
-      while (last + 1 < tilesX && _activeX[index(last + 1, j)] != 0) ++last;
-      const int x0 = c * tileSize;
-      const int lines = std::min((last + 1) * tileSize, width) - x0;
-      for (int t = c; t <= last; ++t) {
-        const int tx0 = t * tileSize;
-        const int columns = std::min(tileSize, width - tx0);
-        float* dst = _block.data() + static_cast<size_t>(tx0 - x0) * rows;
-        if (_activeY[index(t, j)] == 0) {
-          std::fill(dst, dst + static_cast<size_t>(columns) * rows, 0.0f);
-          continue;
-        }
-        for (int y = 0; y < rows; ++y) {
-          const float* src = _columns.data() + static_cast<size_t>(y0 + y) * width + tx0;
-          for (int i = 0; i < columns; ++i) dst[static_cast<size_t>(i) * rows + y] = src[i];
-        }
+      const int firstRow = _coverage.band(j).firstRow;
+      int lastRow = _coverage.band(j).lastRow;
+      int next = j + 1;
+      for (; next < bands && inStrip(next); ++next) {
+        if (_coverage.band(next).firstRow > lastRow + 2 * reach + 1) break;
+        lastRow = _coverage.band(next).lastRow;
       }
-      blurAcrossLines(_block.data(), rows, _block.data(), rows, _scratchA.data(), _scratchB.data(),
-                      _rowScratch.data(), lines, rows, kernel);
-      _composite(_block.data(), x0, lines, y0, rows, region);
-      c = last + 1;
+      const int top = std::max(0, firstRow - reach);
+      const int bottom = std::min(height - 1, lastRow + reach);
+      const int lines = bottom - top + 1;
+      float* source = blurred + static_cast<size_t>(top) * width + x0;
+      blurAcrossLines(source, width, _block.data(), columns, _scratchA.data(), _scratchB.data(),
+                      _rowScratch.data(), lines, columns, kernel);
+      for (int y = firstRow; y <= lastRow; ++y)
+        std::fill(blurred + static_cast<size_t>(y) * width + x0,
+                  blurred + static_cast<size_t>(y) * width + x0 + columns, 0.0f);
+      _composite(_block.data(), x0, columns, top, lines, region);
+      j = next;
     }
   }
 }
 
-void VisualCanvas::_composite(const float* coverage, int x0, int lines, int y0, int rows,
+namespace {
+
+// Source-over of one colour per pixel, at the coverage of each pixel, along
+// a row. `colourAt(x)` gives the premultiplied colour of pixel x.
+template <typename ColourAt>
+void blendRow(std::uint32_t* pixels, const float* coverage, int begin, int end,
+              ColourAt&& colourAt) {
+  int x = begin;
+#if defined(__SSE2__)
+  // Four pixels at a time in 16-bit lanes.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(0x80);
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128 to255 = _mm_set1_ps(255.0f);
+  const auto divide255 = [&](__m128i v) {  // (v + 128 + ((v + 128) >> 8)) >> 8
+    v = _mm_add_epi16(v, half);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  };
+  for (; x + 4 <= end; x += 4) {
+    __m128 m = _mm_loadu_ps(coverage + x);
+    m = _mm_min_ps(_mm_max_ps(m, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    const __m128i alphas = _mm_cvtps_epi32(_mm_mul_ps(m, to255));  // nearest
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
+    const __m128i colours =
+        _mm_set_epi32(static_cast<int>(colourAt(x + 3)), static_cast<int>(colourAt(x + 2)),
+                      static_cast<int>(colourAt(x + 1)), static_cast<int>(colourAt(x)));
+    // Each pixel's coverage alpha in all four of its 16-bit channel lanes.
+    const __m128i a16 = _mm_packs_epi32(alphas, alphas);      // a0 a1 a2 a3 a0 a1 a2 a3
+    const __m128i aLow = _mm_unpacklo_epi16(a16, a16);        // a0 a0 a1 a1 a2 a2 a3 a3
+    const __m128i aPixel01 = _mm_unpacklo_epi32(aLow, aLow);  // a0×4 a1×4
+    const __m128i aPixel23 = _mm_unpackhi_epi32(aLow, aLow);  // a2×4 a3×4
+    __m128i src01 = divide255(_mm_mullo_epi16(_mm_unpacklo_epi8(colours, zero), aPixel01));
+    __m128i src23 = divide255(_mm_mullo_epi16(_mm_unpackhi_epi8(colours, zero), aPixel23));
+    // The source's alpha, inverted, in all lanes of its pixel.
+    const auto inverseAlpha = [&](__m128i src) {
+      __m128i a = _mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3));
+      a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+      return _mm_sub_epi16(full, a);
+    };
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+    const __m128i dst01 =
+        divide255(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), inverseAlpha(src01)));
+    const __m128i dst23 =
+        divide255(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), inverseAlpha(src23)));
+    const __m128i result =
+        _mm_packus_epi16(_mm_add_epi16(src01, dst01), _mm_add_epi16(src23, dst23));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), result);
+  }
+#endif
+  for (; x < end; ++x) {
+    const int alpha = static_cast<int>(std::lround(std::clamp(coverage[x], 0.0f, 1.0f) * 255.0f));
+    if (alpha <= 0) continue;
+    pixels[x] = sourceOver(pixels[x], byteMul(colourAt(x), static_cast<std::uint32_t>(alpha)));
+  }
+}
+
+}  // namespace
+
+void VisualCanvas::_composite(const float* coverage, int x0, int columns, int y0, int rows,
                               const QRect& region) {
+  const int left = region.left() + x0;
   const int top = region.top() + y0;
+  const int xBegin = std::max(0, -left);
+  const int xEnd = std::min(columns, _target->width() - left);
   const int yBegin = std::max(0, -top);
   const int yEnd = std::min(rows, _target->height() - top);
-  if (yBegin >= yEnd) return;
-  for (int l = 0; l < lines; ++l) {
-    const int x = x0 + l;
-    const int targetX = region.left() + x;
-    if (targetX < 0 || targetX >= _target->width()) continue;
-    const float* line = coverage + static_cast<size_t>(l) * rows;
-    std::uint32_t colour =
-        _source == Source::columns ? _columnColours[static_cast<size_t>(x)] : _solid;
-    std::uint32_t* pixel = _bits + static_cast<qsizetype>(top + yBegin) * _stride + targetX;
-    for (int y = yBegin; y < yEnd; ++y, pixel += _stride) {
-      const int alpha = static_cast<int>(line[y] * 255.0f + 0.5f);
-      if (alpha <= 0) continue;
-      if (_source == Source::layer)
-        colour = reinterpret_cast<const std::uint32_t*>(_layer.constScanLine(y0 + y))[x];
-      *pixel =
-          sourceOver(*pixel, byteMul(colour, static_cast<std::uint32_t>(std::min(alpha, 255))));
+  for (int y = yBegin; y < yEnd; ++y) {
+    const float* line = coverage + static_cast<size_t>(y) * columns;
+    std::uint32_t* pixels = _bits + static_cast<qsizetype>(top + y) * _stride + left;
+    switch (_source) {
+      case Source::solid:
+        blendRow(pixels, line, xBegin, xEnd, [this](int) { return _solid; });
+        break;
+      case Source::columns: {
+        const std::uint32_t* colours = _columnColours.data() + x0;
+        blendRow(pixels, line, xBegin, xEnd, [colours](int x) { return colours[x]; });
+        break;
+      }
+      case Source::layer: {
+        const auto* colours =
+            reinterpret_cast<const std::uint32_t*>(_layer.constScanLine(y0 + y)) + x0;
+        blendRow(pixels, line, xBegin, xEnd, [colours](int x) { return colours[x]; });
+        break;
+      }
     }
   }
 }

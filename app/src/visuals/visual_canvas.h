@@ -62,7 +62,9 @@ class VisualCanvas {
                  const VisualPaint& paint);
   void _prepareSource(const QBrush& brush, const QRect& region);
   void _blurAndComposite(double sigma, const QRect& region);
-  void _composite(const float* coverage, int x0, int lines, int y0, int rows, const QRect& region);
+  // Puts rows × columns of blurred coverage, row by row, at (x0, y0) of the region.
+  void _composite(const float* coverage, int x0, int columns, int y0, int rows,
+                  const QRect& region);
 
   QImage* _target = nullptr;
   std::uint32_t* _bits = nullptr;
@@ -72,13 +74,13 @@ class VisualCanvas {
 
   // Scratch for soft edges, kept across shapes and frames.
   SoftCoverage _coverage;
-  std::vector<float> _columns;  // coverage blurred along y, region-sized
+  std::vector<float> _columns;  // coverage blurred along x, region-sized
   std::vector<float> _block;
   std::vector<float> _scratchA;
   std::vector<float> _scratchB;
   std::vector<float> _rowScratch;
-  std::vector<std::uint8_t> _activeY;
-  std::vector<std::uint8_t> _activeX;
+  std::vector<std::vector<SoftCoverage::Interval>> _bandSpans;  // blurred along x, per band
+  std::vector<SoftCoverage::Interval> _merged;
   // Colour source of the shape being drawn.
   std::uint32_t _solid = 0;
   std::vector<std::uint32_t> _columnColours;  // a gradient that varies along x only
