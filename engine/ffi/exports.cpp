@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -48,6 +49,27 @@ Result with_engine(Result absent, Work&& work) {
   if (!shared) return absent;
   std::lock_guard lock(shared->mutex);
   return work(shared->engine);
+}
+
+// A load in three steps, so that the audio thread never waits for one: the
+// engine's values are copied under its lock, the nodes are built without
+// it, and the built graph is swapped in under it in constant time. The
+// graph it replaces is freed here, after the lock is let go.
+int32_t load_without_blocking(std::shared_ptr<const SoundGraph> graph) {
+  const EngineHandle shared = get_engine();
+  if (!shared) return kMissing;
+  tonalith::GraphEngine::LoadContext context;
+  {
+    std::lock_guard lock(shared->mutex);
+    context = shared->engine.load_context();
+  }
+  std::unique_ptr<tonalith::RuntimeGraph> built = shared->engine.build(std::move(graph), context);
+  std::unique_ptr<tonalith::RuntimeGraph> replaced;
+  {
+    std::lock_guard lock(shared->mutex);
+    replaced = shared->engine.install(std::move(built), context);
+  }
+  return kOk;
 }
 
 // The first engine exists before the stream that tells its buffer size. A
@@ -109,10 +131,7 @@ int32_t engine_load_graph_json(const char* json) {
     if (!utf8(json)) return kNotUtf8;
     SoundGraph graph;
     if (!tonalith::from_json(json, graph)) return kRejected;
-    return with_engine(kMissing, [&](tonalith::GraphEngine& engine) {
-      engine.load_graph(graph);
-      return kOk;
-    });
+    return load_without_blocking(std::make_shared<const SoundGraph>(std::move(graph)));
   } catch (...) {
     return kRejected;
   }
@@ -136,11 +155,8 @@ char* engine_export_graph(void) {
 int32_t engine_generate_random(uint64_t seed, uint32_t voices, int32_t open_mode) {
   try {
     // Generated before the engine is looked up, without any lock.
-    const SoundGraph graph = tonalith::generate_random_graph(seed, voices, open_mode == 1);
-    return with_engine(kMissing, [&](tonalith::GraphEngine& engine) {
-      engine.load_graph(graph);
-      return kOk;
-    });
+    return load_without_blocking(std::make_shared<const SoundGraph>(
+        tonalith::generate_random_graph(seed, voices, open_mode == 1)));
   } catch (...) {
     return kMissing;
   }
