@@ -41,5 +41,7 @@ ApplicationWindow {
 
     HomePlaceholder {
         anchors.fill: parent
+        locale: root.appState.chosenLocale !== "" ? root.appState.chosenLocale : null
+        onLocaleChangeRequested: locale => root._setLocale(locale)
     }
 }
