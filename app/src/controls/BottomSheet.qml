@@ -47,4 +47,9 @@ T.Drawer {
     }
 
     T.Overlay.modal: Rectangle { color: Theme.alpha(Theme.scrim, 0.32) }
+
+    // A drawer is placed by its position, which only these move: without
+    // them it opens at position 0, below the window's bottom edge.
+    enter: Transition { SmoothedAnimation { velocity: 5 } }
+    exit: Transition { SmoothedAnimation { velocity: 5 } }
 }

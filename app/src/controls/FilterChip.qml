@@ -2,14 +2,17 @@ import QtQuick
 import QtQuick.Templates as T
 
 // A Material 3 filter chip: 32 high, corner 8, outlined when off, in the
-// secondary container with a check mark when `checked`.
+// secondary container with a check mark when `checked` (unless
+// `showCheckMark` is false).
 T.Button {
     id: control
+
+    property bool showCheckMark: true
 
     checkable: true
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 32
-    leftPadding: checked ? 8 : 16
+    leftPadding: checked && showCheckMark ? 8 : 16
     rightPadding: 16
     font: Theme.labelLarge
     hoverEnabled: true
@@ -17,7 +20,7 @@ T.Button {
     contentItem: Row {
         spacing: 8
         Icon {
-            visible: control.checked
+            visible: control.checked && control.showCheckMark
             name: Icons.check
             size: 18
             anchors.verticalCenter: parent.verticalCenter

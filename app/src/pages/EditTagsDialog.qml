@@ -1,12 +1,10 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Murmel
 
 // The tag dialog: one field prefilled with the snapshot's tags. Save emits
 // `saveRequested` with the field's text; Cancel, Escape or a tap outside
 // change nothing.
-Dialog {
+MaterialDialog {
     id: dialog
 
     property string snapshotId
@@ -19,15 +17,10 @@ Dialog {
     }
 
     objectName: "editTagsDialog"
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(400, parent ? parent.width - 48 : 400)
-    modal: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: Texts.editTagsTitle
     onOpened: field.forceActiveFocus()
 
-    TextField {
+    OutlinedTextField {
         id: field
         objectName: "editTagsField"
         anchors.left: parent.left
@@ -35,18 +28,15 @@ Dialog {
         placeholderText: Texts.snapshotTagsHint
     }
 
-    footer: DialogButtonBox {
-        alignment: Qt.AlignRight
-        Button {
+    footer: DialogActions {
+        TextButton {
             objectName: "editTagsCancelButton"
             text: Texts.cancel
-            flat: true
             onClicked: dialog.close()
         }
-        Button {
+        FilledButton {
             objectName: "editTagsSaveButton"
             text: Texts.save
-            highlighted: true
             onClicked: {
                 dialog.close()
                 dialog.saveRequested(dialog.snapshotId, field.text)

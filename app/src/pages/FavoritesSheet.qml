@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Murmel
 
@@ -7,7 +6,7 @@ import Murmel
 // filter, each row with its date line, its tags and four buttons (edit tags,
 // play, share, delete). `show()` opens it with an empty search and no tag
 // selected; it reads the library afresh on every change.
-Drawer {
+BottomSheet {
     id: sheet
 
     required property SnapshotLibrary library
@@ -25,11 +24,8 @@ Drawer {
     }
 
     objectName: "favoritesSheet"
-    parent: Overlay.overlay
-    edge: Qt.BottomEdge
-    modal: true
-    width: parent ? parent.width : 0
-    height: Math.min(column.implicitHeight + 32, (parent ? parent.height : 0) * 0.6)
+    contentHeight: column.implicitHeight + 32
+    height: Math.min(implicitHeight, (parent ? parent.height : 0) * 0.6)
 
     FavoritesModel {
         id: favorites
@@ -44,36 +40,32 @@ Drawer {
         anchors.margins: 16
         spacing: 0
 
-        Label {
+        Text {
             objectName: "favoritesTitle"
             text: Texts.favoritesTitle(favorites.totalCount)
             font: Theme.titleLarge
             color: Theme.contentOnSurface
         }
         Item { implicitHeight: 12 }
-        Label {
+        Text {
             objectName: "noSnapshotsText"
             visible: favorites.totalCount === 0
             padding: 16
             text: Texts.noSnapshots
+            font: Theme.bodyMedium
             color: Qt.rgba(1, 1, 1, 0.38)
         }
 
-        TextField {
+        OutlinedTextField {
             id: searchField
             objectName: "snapshotSearchField"
             visible: favorites.totalCount > 0
             Layout.fillWidth: true
+            dense: true
+            leadingIconName: Icons.search
+            leadingIconSize: 20
             placeholderText: Texts.snapshotSearchHint
-            leftPadding: 36
             onTextChanged: favorites.searchText = text
-            Icon {
-                name: Icons.search
-                size: 20
-                x: 8
-                anchors.verticalCenter: parent.verticalCenter
-                color: Theme.contentOnSurfaceVariant
-            }
         }
         Item { implicitHeight: 8; visible: favorites.totalCount > 0 && favorites.tags.length > 0 }
         ListView {
@@ -86,13 +78,13 @@ Drawer {
             spacing: 8
             clip: true
             model: favorites.tags
-            delegate: Button {
+            delegate: FilterChip {
                 required property string modelData
                 objectName: "tagChip_" + modelData
+                y: (ListView.view.height - height) / 2
                 text: modelData
-                checkable: true
+                showCheckMark: false
                 checked: favorites.hasSelectedTag && favorites.selectedTag === modelData
-                height: 32
                 onToggled: favorites.setTagSelected(modelData, checked)
             }
         }
@@ -114,11 +106,12 @@ Drawer {
                 onDeleteRequested: sheet.deleteRequested(snapshotId)
             }
         }
-        Label {
+        Text {
             objectName: "noMatchingSnapshotsText"
             visible: favorites.totalCount > 0 && favorites.count === 0
             padding: 16
             text: Texts.noMatchingSnapshots
+            font: Theme.bodyMedium
             color: Qt.rgba(1, 1, 1, 0.38)
         }
     }

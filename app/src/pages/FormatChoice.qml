@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Murmel
 
@@ -13,25 +12,14 @@ RowLayout {
 
     spacing: 12
 
-    Label {
+    Text {
         text: Texts.recordFormat
         font: Theme.labelMedium
         color: Theme.contentOnSurfaceVariant
     }
-    Row {
-        Repeater {
-            model: [{ value: "wav", text: "WAV" }, { value: "flac", text: "FLAC" }]
-            delegate: Button {
-                required property var modelData
-                objectName: "format_" + modelData.value
-                text: modelData.text
-                checkable: true
-                checked: row.format === modelData.value
-                onClicked: {
-                    checked = Qt.binding(() => row.format === modelData.value)
-                    if (row.format !== modelData.value) row.chosen(modelData.value)
-                }
-            }
-        }
+    SegmentedButton {
+        segments: [{ value: "wav", text: "WAV" }, { value: "flac", text: "FLAC" }]
+        selectedValue: row.format
+        onChosen: (value) => row.chosen(value)
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Murmel
 
 // The recording sheet: the length on a slider from 5 to 600 s in steps of 5,
@@ -8,25 +8,21 @@ import Murmel
 // `show(flacSupported)` opens it afresh at 10 s and "wav"; the start button
 // closes it and emits `startRequested`. Closing it any other way records
 // nothing.
-Drawer {
+BottomSheet {
     id: sheet
 
     signal startRequested(string format, real seconds)
 
     function show(flacSupported) {
-        state.reset(flacSupported)
+        sheetState.reset(flacSupported)
         open()
     }
 
     objectName: "recordSheet"
-    parent: Overlay.overlay
-    edge: Qt.BottomEdge
-    modal: true
-    width: parent ? parent.width : 0
-    height: column.implicitHeight + 16 + 28
+    contentHeight: column.implicitHeight + 16 + 28
 
     RecordSheetModel {
-        id: state
+        id: sheetState
         objectName: "recordSheetModel"
         language: Texts.language
     }
@@ -40,7 +36,7 @@ Drawer {
         anchors.bottomMargin: 28
         spacing: 0
 
-        Label {
+        Text {
             text: Texts.recordTitle
             font: Theme.titleLarge
             color: Theme.contentOnSurface
@@ -48,73 +44,78 @@ Drawer {
         Item { implicitHeight: 16 }
         RowLayout {
             spacing: 12
-            Label {
+            Text {
                 text: Texts.duration
                 font: Theme.labelMedium
                 color: Theme.contentOnSurfaceVariant
             }
-            Slider {
+            MaterialSlider {
                 id: slider
                 objectName: "recordDurationSlider"
                 Layout.fillWidth: true
-                from: state.sliderFrom
-                to: state.sliderTo
-                stepSize: state.sliderStep
-                snapMode: Slider.SnapAlways
-                value: state.seconds
-                onMoved: state.moveSlider(value)
+                from: sheetState.sliderFrom
+                to: sheetState.sliderTo
+                stepSize: sheetState.sliderStep
+                snapMode: T.Slider.SnapAlways
+                value: sheetState.seconds
+                onMoved: sheetState.moveSlider(value)
 
-                ToolTip {
+                MaterialToolTip {
                     parent: slider.handle
+                    delay: 0
                     visible: slider.pressed
-                    text: state.secondsText
+                    text: sheetState.secondsText
                 }
             }
-            Label {
+            Text {
                 objectName: "recordSecondsLabel"
-                text: state.secondsText
+                text: sheetState.secondsText
+                font: Theme.bodyMedium
                 horizontalAlignment: Text.AlignRight
                 color: Theme.contentOnSurface
             }
         }
-        Item { implicitHeight: 8; visible: state.flacOffered }
+        Item { implicitHeight: 8; visible: sheetState.flacOffered }
         FormatChoice {
             objectName: "recordFormatRow"
-            visible: state.flacOffered
-            format: state.format
-            onChosen: (value) => state.format = value
+            visible: sheetState.flacOffered
+            format: sheetState.format
+            onChosen: (value) => sheetState.format = value
         }
         Item { implicitHeight: 20 }
         RowLayout {
             Layout.alignment: Qt.AlignRight
             spacing: 8
-            Button {
+            TextButton {
                 objectName: "recordCancelButton"
                 text: Texts.cancel
-                flat: true
                 onClicked: sheet.close()
             }
-            Button {
+            FilledButton {
+                id: startButton
                 objectName: "recordStartButton"
-                text: state.startText
-                highlighted: true
+                text: sheetState.startText
+                leftPadding: 16
                 contentItem: Row {
                     spacing: 8
                     Rectangle {
+                        // The red record dot.
                         width: 18
                         height: 18
                         radius: 9
                         color: "#F44336"
                         anchors.verticalCenter: parent.verticalCenter
                     }
-                    Label {
-                        text: state.startText
+                    Text {
+                        text: startButton.text
+                        font: startButton.font
+                        color: startButton.contentColor
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
                 onClicked: {
                     sheet.close()
-                    sheet.startRequested(state.format, state.seconds)
+                    sheet.startRequested(sheetState.format, sheetState.seconds)
                 }
             }
         }

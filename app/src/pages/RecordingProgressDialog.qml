@@ -1,32 +1,30 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Murmel
 
 // The progress dialog of a recording: a small spinning indicator and the
 // text. Modal; neither a tap outside nor Escape closes it, only its owner.
-Dialog {
+MaterialDialog {
     id: dialog
 
     property string text
 
     objectName: "recordingProgressDialog"
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    closePolicy: Popup.NoAutoClose
+    closePolicy: T.Popup.NoAutoClose
+    bottomPadding: 24
 
     RowLayout {
         spacing: 16
-        BusyIndicator {
+        CircularProgress {
+            size: 20
+            strokeWidth: 2
             running: dialog.visible
-            implicitWidth: 20
-            implicitHeight: 20
-            padding: 0
         }
-        Label {
+        Text {
             objectName: "recordingProgressText"
             text: dialog.text
+            font: Theme.bodyMedium
             color: Theme.contentOnSurface
         }
     }

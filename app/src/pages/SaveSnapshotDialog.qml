@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Murmel
 
@@ -7,7 +6,7 @@ import Murmel
 // can encode FLAC. `ask(flacSupported)` opens it empty with "wav" chosen;
 // Save emits `saveRequested` with the format and both texts as typed. Cancel,
 // Escape or a tap outside close it with no result.
-Dialog {
+MaterialDialog {
     id: dialog
 
     property bool flacSupported: false
@@ -23,11 +22,6 @@ Dialog {
     }
 
     objectName: "saveSnapshotDialog"
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(400, parent ? parent.width - 48 : 400)
-    modal: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: Texts.saveSnapshotTitle
     onOpened: nameField.forceActiveFocus()
 
@@ -36,14 +30,14 @@ Dialog {
         anchors.right: parent.right
         spacing: 0
 
-        TextField {
+        OutlinedTextField {
             id: nameField
             objectName: "snapshotNameField"
             Layout.fillWidth: true
             placeholderText: Texts.snapshotNameHint
         }
         Item { implicitHeight: 12 }
-        TextField {
+        OutlinedTextField {
             id: tagsField
             objectName: "snapshotTagsField"
             Layout.fillWidth: true
@@ -58,18 +52,15 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
-        alignment: Qt.AlignRight
-        Button {
+    footer: DialogActions {
+        TextButton {
             objectName: "saveCancelButton"
             text: Texts.cancel
-            flat: true
             onClicked: dialog.close()
         }
-        Button {
+        FilledButton {
             objectName: "saveConfirmButton"
             text: Texts.save
-            highlighted: true
             onClicked: {
                 dialog.close()
                 dialog.saveRequested(dialog.format, nameField.text, tagsField.text)

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Murmel
 
 // Everything of the main screen that turns the current sound into files and
@@ -31,7 +31,7 @@ Item {
         favoritesSheet.show()
     }
     function recordAndShare(format, seconds) {
-        job.recordAndShare(format, seconds, Overlay.overlay)
+        job.recordAndShare(format, seconds, T.Overlay.overlay)
     }
     function showMessage(text) {
         messages.show(text)
@@ -92,7 +92,7 @@ Item {
             favoritesSheet.close()
             actions.loadSnapshot(snapshotId)
         }
-        onShareRequested: (snapshotId) => actions.shareSnapshot(snapshotId, Overlay.overlay)
+        onShareRequested: (snapshotId) => actions.shareSnapshot(snapshotId, T.Overlay.overlay)
         onDeleteRequested: (snapshotId) => actions.deleteSnapshot(snapshotId)
     }
 
@@ -101,33 +101,8 @@ Item {
         onSaveRequested: (snapshotId, text) => actions.editTags(snapshotId, text)
     }
 
-    Popup {
+    SnackBar {
         id: messages
         objectName: "snackBar"
-        property string text
-        function show(message) {
-            text = message
-            hideTimer.restart()
-            open()
-        }
-        parent: Overlay.overlay
-        x: parent ? (parent.width - width) / 2 : 0
-        y: parent ? parent.height - height - 16 : 0
-        width: parent ? Math.min(parent.width - 32, 560) : 344
-        closePolicy: Popup.NoAutoClose
-        contentItem: Label {
-            text: messages.text
-            wrapMode: Text.Wrap
-            color: Theme.inverseOnSurface
-        }
-        background: Rectangle {
-            radius: Theme.shapeExtraSmall
-            color: Theme.inverseSurface
-        }
-        Timer {
-            id: hideTimer
-            interval: 4000
-            onTriggered: messages.close()
-        }
     }
 }

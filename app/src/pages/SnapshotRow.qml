@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Murmel
 
 // One row of the favourites sheet: an equaliser icon, the name, the date
 // line in size 11, the snapshot's tags as small chips that only show, and
 // the four buttons. Share is enabled only for a snapshot with a recording.
-ItemDelegate {
+Item {
     id: row
 
     required property string snapshotId
@@ -20,10 +19,13 @@ ItemDelegate {
     signal deleteRequested()
 
     objectName: "snapshotRow_" + snapshotId
-    hoverEnabled: false
-    down: false
+    implicitHeight: Math.max(56, content.implicitHeight + 16)
 
-    contentItem: RowLayout {
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 8
         spacing: 16
         Icon {
             name: Icons.graphicEq
@@ -32,14 +34,14 @@ ItemDelegate {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Label {
+            Text {
                 Layout.fillWidth: true
                 text: row.name
                 elide: Text.ElideRight
                 font: Theme.bodyLarge
                 color: Theme.contentOnSurface
             }
-            Label {
+            Text {
                 objectName: "snapshotDateLine"
                 text: row.dateLine
                 font.pixelSize: 11
@@ -59,7 +61,7 @@ ItemDelegate {
                         color: "transparent"
                         border.width: 1
                         border.color: Theme.outlineVariant
-                        Label {
+                        Text {
                             id: chipText
                             anchors.centerIn: parent
                             text: parent.modelData
@@ -72,44 +74,31 @@ ItemDelegate {
         }
         RowLayout {
             spacing: 0
-            RowButton {
+            IconButton {
                 objectName: "editTagsButton"
                 iconName: Icons.labelOutline
                 toolTip: Texts.editTagsTooltip
                 onClicked: row.editTagsRequested()
             }
-            RowButton {
+            IconButton {
                 objectName: "playButton"
                 iconName: Icons.playArrow
                 toolTip: Texts.playTooltip
                 onClicked: row.playRequested()
             }
-            RowButton {
+            IconButton {
                 objectName: "shareButton"
                 iconName: Icons.share
                 toolTip: Texts.shareRecTooltip
                 enabled: row.canShare
                 onClicked: row.shareRequested()
             }
-            RowButton {
+            IconButton {
                 objectName: "deleteButton"
                 iconName: Icons.deleteOutline
                 toolTip: Texts.deleteTooltip
                 onClicked: row.deleteRequested()
             }
         }
-    }
-
-    component RowButton: ToolButton {
-        id: button
-        property string iconName
-        property string toolTip
-        contentItem: Icon {
-            name: button.iconName
-            color: button.enabled ? Theme.contentOnSurfaceVariant
-                                  : Theme.alpha(Theme.contentOnSurface, 0.38)
-        }
-        ToolTip.visible: hovered && toolTip !== ""
-        ToolTip.text: toolTip
     }
 }

@@ -51,7 +51,7 @@ Item {
             features.snapshotLoaded.connect((graphJson) => loaded.push(graphJson))
             tryCompare(features.library, "count", snapshots.length)
             features.showFavorites()
-            tryCompare(sheet(), "position", 1)
+            tryCompare(sheet(), "opened", true)
         }
 
         function sheet() { return findChild(features, "favoritesSheet") }

@@ -20,6 +20,16 @@ Item {
         when: windowShown
 
         property string documents
+
+        // The segment of a format row that shows `text`.
+        function segment(item, text) {
+            if (item.text === text && item.clicked !== undefined) return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = segment(item.children[i], text)
+                if (found) return found
+            }
+            return null
+        }
         property var features
 
         function init() {
@@ -44,7 +54,7 @@ Item {
 
         function openSheet() {
             features.showRecordSheet()
-            tryCompare(sheet(), "position", 1)
+            tryCompare(sheet(), "opened", true)
         }
 
         function test_opensAtTenSecondsWithWav() {
@@ -96,7 +106,7 @@ Item {
             start(hooks.realSound())
             hooks.fixClock(findChild(features, "recordingJob"), 2026, 12, 14, 11, 2, 3)
             openSheet()
-            mouseClick(findChild(inSheet("recordFormatRow"), "format_flac"))
+            mouseClick(segment(inSheet("recordFormatRow"), "FLAC"))
             compare(model().format, "flac")
             model().moveSlider(5)
             mouseClick(inSheet("recordStartButton"))

@@ -19,6 +19,16 @@ Item {
         when: windowShown
 
         property string documents
+
+        // The segment of a format row that shows `text`.
+        function segment(item, text) {
+            if (item.text === text && item.clicked !== undefined) return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = segment(item.children[i], text)
+                if (found) return found
+            }
+            return null
+        }
         property var features
 
         function init() {
@@ -110,7 +120,7 @@ Item {
             features.saveFavorite()
             tryCompare(dialog(), "opened", true)
             verify(findChild(features, "saveFormatRow").visible)
-            mouseClick(findChild(findChild(features, "saveFormatRow"), "format_flac"))
+            mouseClick(segment(findChild(features, "saveFormatRow"), "FLAC"))
             compare(dialog().format, "flac")
             findChild(features, "snapshotNameField").text = "Drone"
             mouseClick(findChild(features, "saveConfirmButton"))
