@@ -20,6 +20,8 @@ T.Popup {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height - 16 : 0
     width: parent ? Math.min(parent.width - 32, Math.max(344, implicitContentWidth + leftPadding + rightPadding)) : 344
+    // A template popup has no implicit height of its own: without this the bar is 0 high.
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     padding: 16
     topPadding: 14
     bottomPadding: 14

@@ -52,6 +52,7 @@ Item {
             tryCompare(features.library, "count", snapshots.length)
             features.showFavorites()
             tryCompare(sheet(), "opened", true)
+            verify(sheet().y + sheet().height <= root.height + 1 && sheet().y < root.height, "on screen")
         }
 
         function sheet() { return findChild(features, "favoritesSheet") }

@@ -55,6 +55,7 @@ Item {
         function openSheet() {
             features.showRecordSheet()
             tryCompare(sheet(), "opened", true)
+            verify(sheet().y + sheet().height <= root.height + 1 && sheet().y < root.height, "on screen")
         }
 
         function test_opensAtTenSecondsWithWav() {

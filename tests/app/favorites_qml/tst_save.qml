@@ -70,6 +70,9 @@ Item {
             fillIn("  Rain  ", " a,, b , a")
             tryCompare(snackBar(), "visible", true)
             compare(snackBar().text, "Saved snapshot \"Rain\" (includes a 10s recording)")
+            // On screen, at the bottom of the window.
+            verify(snackBar().height > 0)
+            verify(snackBar().y + snackBar().height <= root.height)
             tryCompare(features.library, "count", 1)
             tryVerify(() => stored().length === 1)
             const snapshot = stored()[0]
