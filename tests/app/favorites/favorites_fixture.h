@@ -2,14 +2,9 @@
 
 #include "app/src/pages/snapshot_library.h"
 #include "app/src/platform/channel_registry.h"
+#include "tests/app/services_store/test_support.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFuture>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,40 +26,25 @@ class FakeShareSheet : public PlatformChannel {
   std::vector<Call> calls;
 };
 
-// Every test gets its own empty home folder with a documents folder, a fake
-// share sheet, and a record of the debug lines written meanwhile.
-class FavoritesTest : public ::testing::Test {
+// Every test gets the temporary home of the store tests (documents folder and
+// a record of the debug lines), plus a fake share sheet.
+class FavoritesTest : public TempHomeTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(_home.isValid());
-    qputenv("HOME", _home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (_home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (_home.path() + QStringLiteral("/.local/share")).toUtf8());
-    ASSERT_TRUE(QDir(_home.path()).mkpath(QStringLiteral("Documents")));
+    TempHomeTest::SetUp();
+    if (HasFatalFailure()) return;
     share = std::make_shared<FakeShareSheet>();
     ChannelRegistry::instance().registerChannel(channels::kShare, share);
-    {
-      QMutexLocker lock(&logMutex());
-      logLines().clear();
-    }
-    _previousHandler = qInstallMessageHandler(&captureLog);
   }
 
-  void TearDown() override { qInstallMessageHandler(_previousHandler); }
-
-  QString documents() const { return _home.path() + QStringLiteral("/Documents"); }
   QString recordings() const { return documents() + QStringLiteral("/recordings"); }
-
-  static QStringList logs() {
-    QMutexLocker lock(&logMutex());
-    return logLines();
-  }
 
   // Runs the event loop until `done` holds (results arrive through it).
   template <typename Predicate>
   static bool waitFor(Predicate done, int timeoutMs = 20000) {
     return QTest::qWaitFor(done, timeoutMs);
   }
+  // Saving renders ten seconds of sound, so it gets longer than the store's wait.
   static void await(const QFuture<void>& future) {
     ASSERT_TRUE(waitFor([&] { return future.isFinished(); }));
   }
@@ -78,21 +58,4 @@ class FavoritesTest : public ::testing::Test {
   }
 
   std::shared_ptr<FakeShareSheet> share;
-
- private:
-  static QMutex& logMutex() {
-    static QMutex mutex;
-    return mutex;
-  }
-  static QStringList& logLines() {
-    static QStringList lines;
-    return lines;
-  }
-  static void captureLog(QtMsgType, const QMessageLogContext&, const QString& message) {
-    QMutexLocker lock(&logMutex());
-    logLines().append(message);
-  }
-
-  QTemporaryDir _home;
-  QtMessageHandler _previousHandler = nullptr;
 };
