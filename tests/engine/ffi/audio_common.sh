@@ -39,3 +39,17 @@ wait_until() {
   done
   return 1
 }
+
+# The capture is checked in half-second windows from `offset` (bytes into
+# $capture). next_window CONDITION succeeds when the next whole window has a
+# peak p meeting the awk condition, and moves past that window either way.
+capture_window_bytes=$(( 48000 * 8 / 2 ))
+next_window() {
+  local size; size="$(file_size "$capture")"
+  [ "$size" -ge $(( offset + capture_window_bytes )) ] || return 1
+  local p; p="$(peak "$capture" "$offset" "$capture_window_bytes")"
+  offset=$(( offset + capture_window_bytes ))
+  awk -v p="$p" "BEGIN {exit !($1)}"
+}
+audible() { next_window 'p > 0.01'; }
+silent() { next_window 'p == 0'; }

@@ -50,18 +50,6 @@ sound="$(probe_cmd sound)"
 [ "$(probe_cmd play)" = "play 0" ] || fail "engine_play"
 
 # Heard: some half second of the capture after play carries signal.
-window=$(( 48000 * 8 / 2 ))
-# Succeeds when the next whole window of the capture has a peak p meeting
-# the awk condition $1; moves past that window either way.
-next_window() {
-  local size; size="$(file_size "$capture")"
-  [ "$size" -ge $(( offset + window )) ] || return 1
-  local p; p="$(peak "$capture" "$offset" "$window")"
-  offset=$(( offset + window ))
-  awk -v p="$p" "BEGIN {exit !($1)}"
-}
-audible() { next_window 'p > 0.01'; }
-silent() { next_window 'p == 0'; }
 offset="$(file_size "$capture")"
 wait_until 60 audible || fail "the sound is not heard on the monitor"
 echo "heard ($sound)"

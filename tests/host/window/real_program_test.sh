@@ -46,18 +46,6 @@ read -r screen_width screen_height <<<"$(xdotool getdisplaygeometry)"
   on_failure "window at $X,$Y is not centred on the ${screen_width}x${screen_height} screen"
 echo "window $window at $X,$Y, ${WIDTH}x${HEIGHT}"
 
-# Half-second windows of the capture, as in the engine's live-output test.
-window_bytes=$(( 48000 * 8 / 2 ))
-next_window() {
-  local size; size="$(file_size "$capture")"
-  [ "$size" -ge $(( offset + window_bytes )) ] || return 1
-  local p; p="$(peak "$capture" "$offset" "$window_bytes")"
-  offset=$(( offset + window_bytes ))
-  awk -v p="$p" "BEGIN {exit !($1)}"
-}
-audible() { next_window 'p > 0.01'; }
-silent() { next_window 'p == 0'; }
-
 offset="$(file_size "$capture")"
 wait_until 10 silent || on_failure "sound before Explore"
 
