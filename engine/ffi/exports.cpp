@@ -72,6 +72,52 @@ int32_t load_without_blocking(std::shared_ptr<const SoundGraph> graph) {
   return kOk;
 }
 
+// Mutation through the document and back, so that it sees exactly what an
+// export would show; absent when no graph is stored or the text is rejected.
+std::optional<SoundGraph> mutated(const std::shared_ptr<const SoundGraph>& stored,
+                                  std::uint64_t seed, float amount) {
+  const std::string text = stored ? tonalith::to_json(*stored) : std::string("{}");
+  SoundGraph graph;
+  if (!tonalith::from_json(text, graph)) return std::nullopt;
+  return tonalith::mutate_graph(graph, seed, amount);
+}
+
+// A mutation in the same three steps as a load: the stored graph is taken
+// under the lock, written, read back, mutated and built without it, and the
+// result swapped in under it. Should another call have loaded a graph in
+// between, the mutation is done again on that one with the lock held
+// throughout, so that it never undoes the other load.
+int32_t mutate_without_blocking(std::uint64_t seed, float amount) {
+  const EngineHandle shared = get_engine();
+  if (!shared) return kMissing;
+  tonalith::GraphEngine& engine = shared->engine;
+  tonalith::GraphEngine::LoadContext context;
+  std::shared_ptr<const SoundGraph> stored;
+  {
+    std::lock_guard lock(shared->mutex);
+    context = engine.load_context();
+    stored = engine.loaded_graph();
+  }
+  std::optional<SoundGraph> graph = mutated(stored, seed, amount);
+  if (!graph) return kNoGraph;
+  std::unique_ptr<tonalith::RuntimeGraph> built =
+      engine.build(std::make_shared<const SoundGraph>(std::move(*graph)), context);
+  std::unique_ptr<tonalith::RuntimeGraph> replaced;
+  std::unique_ptr<tonalith::RuntimeGraph> outdated;
+  {
+    std::lock_guard lock(shared->mutex);
+    if (engine.loaded_graph() != stored) {
+      outdated = std::move(built);
+      graph = mutated(engine.loaded_graph(), seed, amount);
+      if (!graph) return kNoGraph;
+      context = engine.load_context();
+      built = engine.build(std::make_shared<const SoundGraph>(std::move(*graph)), context);
+    }
+    replaced = engine.install(std::move(built), context);
+  }
+  return kOk;
+}
+
 // The first engine exists before the stream that tells its buffer size. A
 // failure here only leaves the growing to the first long block.
 void reserve_for_started_stream(SharedEngine& shared) noexcept {
@@ -93,13 +139,16 @@ int32_t engine_init(void) {
         std::make_shared<SharedEngine>(static_cast<float>(rate), kEngineBlockSize);
     // Sized for the device's buffers here, not on the audio thread's first block.
     shared->engine.reserve_frames(output_buffer_frames());
+    // The previous engine is freed here, or by a later call should the
+    // device thread still be rendering it; never on the device thread.
     replace_engine(shared);
     bool start_failed = false;
     std::call_once(INIT_AUDIO, [&] { start_failed = start_audio_stream(rate).has_value(); });
     if (!start_failed) reserve_for_started_stream(*shared);
     return start_failed ? 1 : 0;
   } catch (...) {
-    // Only creating the engine can fail here (out of memory). The previous
+    // Only creating the engine or its place in the slot can fail here (out
+    // of memory), before the slot changes. The previous
     // engine stays in the slot; 1 is the one failure code this call has.
     return 1;
   }
@@ -164,16 +213,7 @@ int32_t engine_generate_random(uint64_t seed, uint32_t voices, int32_t open_mode
 
 int32_t engine_mutate(uint64_t seed, float amount) {
   try {
-    return with_engine(kMissing, [&](tonalith::GraphEngine& engine) {
-      // Through the document and back, so that mutation sees exactly what an
-      // export would show.
-      const auto& stored = engine.loaded_graph();
-      const std::string text = stored ? tonalith::to_json(*stored) : std::string("{}");
-      SoundGraph graph;
-      if (!tonalith::from_json(text, graph)) return kNoGraph;
-      engine.load_graph(tonalith::mutate_graph(graph, seed, amount));
-      return kOk;
-    });
+    return mutate_without_blocking(seed, amount);
   } catch (...) {
     return kNoGraph;
   }

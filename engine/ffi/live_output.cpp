@@ -20,7 +20,9 @@ void fill_device_buffer(float* samples, std::size_t count) noexcept {
     std::fill(samples, samples + count, 0.0f);
     return;
   }
-  const EngineHandle shared = get_engine();
+  // Never the last holder of an engine: one replaced meanwhile stays retired
+  // in the slot, so that the callback never frees it.
+  const EngineHandle shared = get_output_engine();
   if (!shared) {
     // Playing before any engine exists cannot reach a started stream, but a
     // device buffer must still be filled.

@@ -25,12 +25,23 @@ struct SharedEngine {
 using EngineHandle = std::shared_ptr<SharedEngine>;
 
 // A new handle to the engine in the slot, or none before the first engine_init.
-// Holds the slot's mutex only while copying the handle.
+// Holds the slot's mutex only while copying the handle. For the callers of
+// the exported functions, never the device thread: engines that left the
+// slot and that nobody else holds any more are freed here, after the
+// slot's mutex is let go.
 EngineHandle get_engine() noexcept;
 
-// Puts `engine` into the slot; the previous handle is released under the
-// slot's mutex (calls still holding that engine keep it alive).
-void replace_engine(EngineHandle engine) noexcept;
+// The same handle for the device callback. It frees nothing: an engine
+// replaced while the callback renders it stays retired in the slot until a
+// later get_engine frees it, so that its buffers are never released on the
+// device thread.
+EngineHandle get_output_engine() noexcept;
+
+// Puts `engine` into the slot. The previous handle leaves the slot under the
+// slot's mutex and is freed after it, unless a call or the device callback
+// still holds that engine; it is then retired until get_engine finds it
+// free. Throws only when out of memory, and then before the slot changes.
+void replace_engine(EngineHandle engine);
 
 bool is_playing() noexcept;
 void set_playing(bool playing) noexcept;

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "engine/ffi/live_output.h"
 #include "engine/ffi/offline_render.h"
 #include "engine/ffi/sample_conversion.h"
 #include "engine/ffi/shared_engine.h"
+#include "engine/graph/random.h"
 #include "ffi_fixture.h"
 #include "flac_decode.h"
 
@@ -118,10 +120,14 @@ TEST_F(Exports, GenerateAndMutate) {
   ASSERT_EQ(engine_generate_random(42, 4, 1), 0);
   EXPECT_NE(exported_text(), loop);
 
+  tonalith::SoundGraph stored;
+  ASSERT_TRUE(tonalith::from_json(exported_text(), stored));
   ASSERT_EQ(engine_mutate(987654321, 0.3f), 0);
   tonalith::SoundGraph mutated;
   ASSERT_TRUE(tonalith::from_json(exported_text(), mutated));
   EXPECT_EQ(mutated.seed, 987654321u);
+  EXPECT_EQ(exported_text(), tonalith::to_json(tonalith::mutate_graph(stored, 987654321, 0.3f)))
+      << "the mutation of the stored graph as an export shows it";
 }
 
 TEST_F(Exports, SetParamPastTheLastNodeChangesNothing) {
@@ -336,6 +342,23 @@ TEST_F(Exports, AHandleOutlivesTheSlot) {
   EXPECT_NE(tonalith::ffi::get_engine(), held);
   std::lock_guard lock(held->mutex);
   EXPECT_NE(held->engine.loaded_graph(), nullptr);
+}
+
+// The device callback holds the engine it renders for the whole buffer; an
+// engine_init meanwhile must not leave the callback to free it at the end.
+TEST_F(Exports, AnEngineReplacedDuringABufferIsFreedByTheNextCall) {
+  load_tone();
+  tonalith::ffi::EngineHandle rendering = tonalith::ffi::get_output_engine();
+  const std::weak_ptr<tonalith::ffi::SharedEngine> old = rendering;
+  ASSERT_EQ(engine_init(), 0);
+  rendering.reset();  // the buffer ends
+  EXPECT_FALSE(old.expired()) << "the device thread let go of the last handle";
+  engine_get_level();
+  EXPECT_TRUE(old.expired()) << "the next call frees the replaced engine";
+
+  const std::weak_ptr<tonalith::ffi::SharedEngine> unheld = tonalith::ffi::get_engine();
+  ASSERT_EQ(engine_init(), 0);
+  EXPECT_TRUE(unheld.expired()) << "an engine nobody renders is freed by the init itself";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -64,6 +66,50 @@ TEST(Stress, ExportsAgainstTheDeviceCallback) {
   device.join();
   engine_pause();
   EXPECT_GT(buffers.load(), 0);
+}
+
+// The hand-over of built graphs and fresh engines: loads, mutations and
+// engine replacement from two control threads at once, against the device
+// callback. A mutation that finds another load swapped in meanwhile is
+// redone on that one.
+TEST(Stress, HandOverAgainstTheDeviceCallback) {
+  ASSERT_GE(engine_init(), 0);
+  ASSERT_EQ(engine_generate_random(3, 4, 1), 0);
+  engine_play();
+
+  std::atomic<bool> done{false};
+  std::atomic<long> non_finite{0};
+  std::thread device([&] {
+    std::vector<float> buffer(2 * 512);
+    while (!done.load(std::memory_order_relaxed)) {
+      tonalith::ffi::fill_device_buffer(buffer.data(), buffer.size());
+      for (float x : buffer)
+        if (!std::isfinite(x)) non_finite.fetch_add(1, std::memory_order_relaxed);
+    }
+  });
+  std::thread mutator([&] {
+    for (std::uint64_t seed = 1; !done.load(std::memory_order_relaxed); ++seed) {
+      const std::int32_t result = engine_mutate(seed, 0.5f);
+      EXPECT_TRUE(result == 0 || result == -2) << result;  // -2 right after a replacement
+      engine_set_global_param("master_pitch", 0.5f + 0.01f * static_cast<float>(seed % 100));
+    }
+  });
+
+  for (int round = 0; round < 30; ++round) {
+    EXPECT_EQ(engine_generate_random(static_cast<std::uint64_t>(100 + round), 4, round % 2), 0);
+    EXPECT_EQ(engine_mutate(static_cast<std::uint64_t>(round), 0.2f), 0);
+    if (round % 6 == 5) {
+      EXPECT_EQ(engine_init(), 0);
+      EXPECT_EQ(engine_generate_random(static_cast<std::uint64_t>(round), 3, 0), 0);
+    }
+  }
+  done = true;
+  mutator.join();
+  device.join();
+  engine_pause();
+  tonalith::SoundGraph stored;
+  EXPECT_TRUE(tonalith::from_json(ffi_test::exported_text(), stored));
+  EXPECT_EQ(non_finite.load(), 0);
 }
 
 }  // namespace
