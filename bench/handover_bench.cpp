@@ -1,9 +1,11 @@
 // How long live output waits while sounds change: a thread plays the device
 // callback at 48 kHz in 512-frame buffers, waking at each buffer's deadline,
 // while another thread generates and mutates four-voice sounds through the
-// exports (and now and then replaces the engine). The counters are the
-// longest wait of a buffer for the slot and the engine's lock and the
-// longest buffer; the targets are 0.1 ms and a fifth of a buffer.
+// exports (and, in one run, replaces the engine every 250 loads). The
+// counters are the longest wait of a buffer for its engine (the slot's and
+// the engine's lock), how many buffers found the engine's lock held, and the
+// longest buffer; the targets are waits under 0.1 ms and no buffer longer
+// than a fifth of its period.
 #include <benchmark/benchmark.h>
 
 #include <pthread.h>
@@ -40,15 +42,16 @@ double thread_cpu_milliseconds() {
   return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
 }
 
+// The longest times over all buffers, in milliseconds, and two counts.
 struct CallbackTimes {
   long buffers = 0;
-  double max_slot_wait_ms = 0.0;     // taking the engine's handle
-  double max_engine_wait_ms = 0.0;   // taking the engine's lock
-  double max_callback_ms = 0.0;      // the whole buffer, wall clock
-  double max_callback_cpu_ms = 0.0;  // the whole buffer, the thread's own time
-  long over_a_fifth = 0;
-  long contended = 0;  // buffers that found the engine's lock held             // buffers longer
-                       // than a fifth of their period
+  double max_wait = 0.0;          // from asking for the engine to holding its lock
+  double max_slot_wait = 0.0;     // of that, taking the handle from the slot
+  double max_engine_wait = 0.0;   // of that, taking the engine's lock
+  double max_callback = 0.0;      // the whole buffer, wall clock
+  double max_callback_cpu = 0.0;  // the whole buffer, the thread's own time
+  long contended = 0;             // buffers that found the engine's lock held
+  long over_a_fifth = 0;          // buffers longer than a fifth of their period
 };
 
 // The device callback's steps (flag, handle, lock, one block over the whole
@@ -57,26 +60,27 @@ void render_buffer(std::vector<float>& buffer, CallbackTimes& times) {
   const Clock::time_point start = Clock::now();
   const double cpu_start = thread_cpu_milliseconds();
   if (!tonalith::ffi::is_playing()) return;
+  const Clock::time_point asked = Clock::now();
   const tonalith::ffi::EngineHandle shared = tonalith::ffi::get_output_engine();
   const Clock::time_point handle = Clock::now();
+  Clock::time_point locked;
   {
-    // Tried first only to tell a lock that was held from a slow step.
+    // Tried first only to tell a lock that was held from a step that was slow.
     std::unique_lock lock(shared->mutex, std::try_to_lock);
     if (!lock.owns_lock()) {
       ++times.contended;
       lock.lock();
     }
-    const Clock::time_point locked = Clock::now();
+    locked = Clock::now();
     shared->engine.process(buffer.data(), buffer.size());
-    times.max_engine_wait_ms = std::max(times.max_engine_wait_ms, milliseconds(locked - handle));
   }
-  const Clock::time_point end = Clock::now();
-  const double callback_ms = milliseconds(end - start);
-  times.max_slot_wait_ms = std::max(times.max_slot_wait_ms, milliseconds(handle - start));
-  times.max_callback_ms = std::max(times.max_callback_ms, callback_ms);
-  times.max_callback_cpu_ms =
-      std::max(times.max_callback_cpu_ms, thread_cpu_milliseconds() - cpu_start);
-  if (callback_ms > milliseconds(kBufferPeriod) / 5.0) ++times.over_a_fifth;
+  const double callback = milliseconds(Clock::now() - start);
+  times.max_wait = std::max(times.max_wait, milliseconds(locked - asked));
+  times.max_slot_wait = std::max(times.max_slot_wait, milliseconds(handle - asked));
+  times.max_engine_wait = std::max(times.max_engine_wait, milliseconds(locked - handle));
+  times.max_callback = std::max(times.max_callback, callback);
+  times.max_callback_cpu = std::max(times.max_callback_cpu, thread_cpu_milliseconds() - cpu_start);
+  if (callback > milliseconds(kBufferPeriod) / 5.0) ++times.over_a_fifth;
   ++times.buffers;
 }
 
@@ -132,19 +136,21 @@ void BM_HandOverAgainstTheCallback(benchmark::State& state) {
   state.counters["realtime_priority"] = realtime ? 1.0 : 0.0;
   state.counters["loads"] = static_cast<double>(loads);
   state.counters["buffers"] = static_cast<double>(times.buffers);
-  state.counters["max_slot_wait_ms"] = times.max_slot_wait_ms;
-  state.counters["max_lock_wait_ms"] = times.max_engine_wait_ms;
-  state.counters["max_callback_ms"] = times.max_callback_ms;
-  state.counters["max_callback_cpu_ms"] = times.max_callback_cpu_ms;
-  state.counters["contended_locks"] = static_cast<double>(times.contended);
-  state.counters["buffers_over_a_fifth"] = static_cast<double>(times.over_a_fifth);
   state.counters["buffer_ms"] = milliseconds(kBufferPeriod);
+  state.counters["max_wait_ms"] = times.max_wait;
+  state.counters["max_slot_wait_ms"] = times.max_slot_wait;
+  state.counters["max_lock_wait_ms"] = times.max_engine_wait;
+  state.counters["contended_locks"] = static_cast<double>(times.contended);
+  state.counters["max_callback_ms"] = times.max_callback;
+  state.counters["max_callback_cpu_ms"] = times.max_callback_cpu;
+  state.counters["buffers_over_a_fifth"] = static_cast<double>(times.over_a_fifth);
   state.counters["max_load_ms"] = longest_load_ms;
   state.counters["max_mutate_ms"] = longest_mutate_ms;
 }
 BENCHMARK(BM_HandOverAgainstTheCallback)
     ->ArgNames({"loads", "init_every"})
     ->Args({1000, 250})
+    ->Args({1000, 0})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
