@@ -1,5 +1,7 @@
 #include "app/src/visuals/soft_coverage.h"
 
+#include "app/src/visuals/vector_clones.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,13 +9,13 @@ namespace {
 
 // Coverage of a pixel whose centre lies at signed distance d from the
 // outline (negative inside).
-inline float rampCoverage(double d) {
+VISUALS_INLINE float rampCoverage(double d) {
   return static_cast<float>(std::clamp(0.5 - d, 0.0, 1.0));
 }
 
 // Signed distance to a box corner region: q holds the distances beyond the
 // two sides.
-inline double boxDistance(double qx, double qy) {
+VISUALS_INLINE double boxDistance(double qx, double qy) {
   const double ox = std::max(qx, 0.0);
   const double oy = std::max(qy, 0.0);
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0);
@@ -37,12 +39,11 @@ void SoftCoverage::start(int width, int height) {
   }
 }
 
-template <typename Cover>
-void SoftCoverage::_span(int y, double left, double right, Cover&& cover) {
-  if (y < 0 || y >= _height) return;
-  const int x0 = std::max(0, static_cast<int>(std::floor(left)));
-  const int x1 = std::min(_width - 1, static_cast<int>(std::ceil(right)));
-  if (x0 > x1) return;
+float* SoftCoverage::_claim(int y, double left, double right, int& x0, int& x1) {
+  if (y < 0 || y >= _height) return nullptr;
+  x0 = std::max(0, static_cast<int>(std::floor(left)));
+  x1 = std::min(_width - 1, static_cast<int>(std::ceil(right)));
+  if (x0 > x1) return nullptr;
   Band& band = _bands[static_cast<size_t>(y / bandHeight)];
   if (band.intervals.empty()) {
     band.firstRow = y;
@@ -59,10 +60,10 @@ void SoftCoverage::_span(int y, double left, double right, Cover&& cover) {
   } else {
     band.intervals.push_back({x0, x1});
   }
-  for (int x = x0; x <= x1; ++x) cover(x, y);
+  return _values.data() + static_cast<size_t>(y) * _width;
 }
 
-void SoftCoverage::disc(QPointF centre, double radius) {
+VISUALS_VECTOR_CLONES void SoftCoverage::disc(QPointF centre, double radius) {
   if (!(radius > 0.0)) return;
   const double reach = radius + 1.0;
   const int top = static_cast<int>(std::floor(centre.y() - reach));
@@ -72,27 +73,33 @@ void SoftCoverage::disc(QPointF centre, double radius) {
     const double dy = y + 0.5 - centre.y();
     if (std::abs(dy) > reach) continue;
     const double half = std::sqrt(reach * reach - dy * dy);
-    _span(y, centre.x() - half - 0.5, centre.x() + half - 0.5, [&](int x, int row) {
-      if (small) {
-        // Too small for a distance ramp: count 4×4 samples inside.
+    int x0 = 0;
+    int x1 = -1;
+    float* row = _claim(y, centre.x() - half - 0.5, centre.x() + half - 0.5, x0, x1);
+    if (row == nullptr) continue;
+    if (small) {
+      // Too small for a distance ramp: count 4×4 samples inside.
+      for (int x = x0; x <= x1; ++x) {
         int inside = 0;
         for (int j = 0; j < 4; ++j) {
-          const double sy = row + (j + 0.5) / 4.0 - centre.y();
+          const double sy = y + (j + 0.5) / 4.0 - centre.y();
           for (int i = 0; i < 4; ++i) {
             const double sx = x + (i + 0.5) / 4.0 - centre.x();
             if (sx * sx + sy * sy < radius * radius) ++inside;
           }
         }
-        if (inside > 0) _put(x, row, static_cast<float>(inside) / 16.0f);
-        return;
+        row[x] = std::max(row[x], static_cast<float>(inside) / 16.0f);
       }
+      continue;
+    }
+    for (int x = x0; x <= x1; ++x) {
       const double dx = x + 0.5 - centre.x();
-      _put(x, row, rampCoverage(std::sqrt(dx * dx + dy * dy) - radius));
-    });
+      row[x] = std::max(row[x], rampCoverage(std::sqrt(dx * dx + dy * dy) - radius));
+    }
   }
 }
 
-void SoftCoverage::ring(QPointF centre, double radius, double halfWidth) {
+VISUALS_VECTOR_CLONES void SoftCoverage::ring(QPointF centre, double radius, double halfWidth) {
   if (!(radius > 0.0) || !(halfWidth > 0.0)) return;
   // A stroke thinner than a pixel is drawn one pixel wide at its share of
   // the coverage.
@@ -106,23 +113,29 @@ void SoftCoverage::ring(QPointF centre, double radius, double halfWidth) {
     const double dy = y + 0.5 - centre.y();
     if (std::abs(dy) > outer) continue;
     const double outerHalf = std::sqrt(outer * outer - dy * dy);
-    const auto cover = [&](int x, int row) {
-      const double dx = x + 0.5 - centre.x();
-      const float c = rampCoverage(std::abs(std::sqrt(dx * dx + dy * dy) - radius) - hw);
-      if (c > 0.0f) _put(x, row, c * weight);
+    const auto cover = [&](double left, double right) {
+      int x0 = 0;
+      int x1 = -1;
+      float* row = _claim(y, left, right, x0, x1);
+      if (row == nullptr) return;
+      for (int x = x0; x <= x1; ++x) {
+        const double dx = x + 0.5 - centre.x();
+        const float c = rampCoverage(std::abs(std::sqrt(dx * dx + dy * dy) - radius) - hw);
+        row[x] = std::max(row[x], c * weight);
+      }
     };
     if (std::abs(dy) < inner) {
       const double innerHalf = std::sqrt(inner * inner - dy * dy);
-      _span(y, centre.x() - outerHalf - 0.5, centre.x() - innerHalf + 0.5, cover);
-      _span(y, centre.x() + innerHalf - 0.5, centre.x() + outerHalf + 0.5, cover);
+      cover(centre.x() - outerHalf - 0.5, centre.x() - innerHalf + 0.5);
+      cover(centre.x() + innerHalf - 0.5, centre.x() + outerHalf + 0.5);
     } else {
-      _span(y, centre.x() - outerHalf - 0.5, centre.x() + outerHalf + 0.5, cover);
+      cover(centre.x() - outerHalf - 0.5, centre.x() + outerHalf + 0.5);
     }
   }
 }
 
-void SoftCoverage::segment(QPointF from, QPointF to, double halfWidth, bool roundFrom,
-                           bool roundTo) {
+VISUALS_VECTOR_CLONES void SoftCoverage::segment(QPointF from, QPointF to, double halfWidth,
+                                                 bool roundFrom, bool roundTo) {
   if (!(halfWidth > 0.0)) return;
   const double dx = to.x() - from.x();
   const double dy = to.y() - from.y();
@@ -137,6 +150,8 @@ void SoftCoverage::segment(QPointF from, QPointF to, double halfWidth, bool roun
   const double ux = dx / length;
   const double uy = dy / length;
   const double reach = hw + 1.0;
+  const double fromRound = roundFrom ? 1.0 : 0.0;
+  const double toRound = roundTo ? 1.0 : 0.0;
   const int top = static_cast<int>(std::floor(std::min(from.y(), to.y()) - reach));
   const int bottom = static_cast<int>(std::ceil(std::max(from.y(), to.y()) + reach));
   for (int y = top; y <= bottom; ++y) {
@@ -154,24 +169,26 @@ void SoftCoverage::segment(QPointF from, QPointF to, double halfWidth, bool roun
     }
     const double xa = from.x() + t0 * dx;
     const double xb = from.x() + t1 * dx;
-    _span(y, std::min(xa, xb) - reach - 0.5, std::max(xa, xb) + reach - 0.5, [&](int x, int row) {
+    int x0 = 0;
+    int x1 = -1;
+    float* row = _claim(y, std::min(xa, xb) - reach - 0.5, std::max(xa, xb) + reach - 0.5, x0, x1);
+    if (row == nullptr) continue;
+    const double py = y + 0.5 - from.y();
+    // All three distances are computed and one is chosen, which keeps the
+    // loop free of branches; the caps' kinds are numbers (1 round, 0 flat)
+    // for the same reason.
+    for (int x = x0; x <= x1; ++x) {
       const double px = x + 0.5 - from.x();
-      const double py = row + 0.5 - from.y();
       const double along = px * ux + py * uy;
       const double across = std::abs(px * uy - py * ux);
-      double d;
-      if (along < 0.0) {
-        d = roundFrom ? std::sqrt(along * along + across * across) - hw
-                      : boxDistance(-along, across - hw);
-      } else if (along > length) {
-        const double beyond = along - length;
-        d = roundTo ? std::sqrt(beyond * beyond + across * across) - hw
-                    : boxDistance(beyond, across - hw);
-      } else {
-        d = across - hw;
-      }
-      const float c = rampCoverage(d);
-      if (c > 0.0f) _put(x, row, c * weight);
-    });
+      const bool before = along < 0.0;
+      // How far the pixel lies beyond the nearer end; positive only past it.
+      const double beyond = before ? -along : along - length;
+      const double capped = (before ? fromRound : toRound) > 0.0
+                                ? std::sqrt(beyond * beyond + across * across) - hw
+                                : boxDistance(beyond, across - hw);
+      const double d = before || along > length ? capped : across - hw;
+      row[x] = std::max(row[x], rampCoverage(d) * weight);
+    }
   }
 }

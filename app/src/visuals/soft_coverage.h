@@ -44,14 +44,11 @@ class SoftCoverage {
   const Band& band(int index) const { return _bands[static_cast<size_t>(index)]; }
 
  private:
-  // Calls `cover(x, y)` for every pixel in [left, right] of row y, clipped,
-  // and notes the interval in the row's band.
-  template <typename Cover>
-  void _span(int y, double left, double right, Cover&& cover);
-  void _put(int x, int y, float coverage) {
-    float& value = _values[static_cast<size_t>(y) * _width + x];
-    if (coverage > value) value = coverage;
-  }
+  // Notes the pixels [left, right] of row y, clipped to the region, in the
+  // row's band and returns the row with the clipped bounds; null when none
+  // of them lies inside. Callers then write each pixel's coverage with
+  // std::max in plain loops the compiler can vectorise.
+  float* _claim(int y, double left, double right, int& x0, int& x1);
 
   int _width = 0;
   int _height = 0;

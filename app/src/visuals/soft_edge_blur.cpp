@@ -1,5 +1,7 @@
 #include "app/src/visuals/soft_edge_blur.h"
 
+#include "app/src/visuals/vector_clones.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,8 +33,9 @@ namespace {
 // `zeros` stands for the rows beyond both ends. Length is the row length
 // when known at compile time (the common strip and band sizes), else 0.
 template <int Length>
-void boxPass(const float* in, long inStride, float* out, long outStride, float* __restrict sum,
-             const float* zeros, int lines, int length, const SoftEdgeKernel::Pass& pass) {
+VISUALS_INLINE void boxPass(const float* in, long inStride, float* out, long outStride,
+                            float* __restrict sum, const float* zeros, int lines, int length,
+                            const SoftEdgeKernel::Pass& pass) {
   const int n = Length > 0 ? Length : length;
   const int r = pass.radius;
   const float edge = pass.edge;
@@ -55,8 +58,8 @@ void boxPass(const float* in, long inStride, float* out, long outStride, float* 
   }
 }
 
-void pass(const float* in, long inStride, float* out, long outStride, float* sum,
-          const float* zeros, int lines, int length, const SoftEdgeKernel::Pass& p) {
+VISUALS_INLINE void pass(const float* in, long inStride, float* out, long outStride, float* sum,
+                         const float* zeros, int lines, int length, const SoftEdgeKernel::Pass& p) {
   switch (length) {
     case 16:
       boxPass<16>(in, inStride, out, outStride, sum, zeros, lines, length, p);
@@ -71,9 +74,10 @@ void pass(const float* in, long inStride, float* out, long outStride, float* sum
 
 }  // namespace
 
-void blurAcrossLines(const float* source, long sourceStride, float* target, long targetStride,
-                     float* scratchA, float* scratchB, float* rowScratch, int lines, int length,
-                     const SoftEdgeKernel& kernel) {
+VISUALS_VECTOR_CLONES void blurAcrossLines(const float* source, long sourceStride, float* target,
+                                           long targetStride, float* scratchA, float* scratchB,
+                                           float* rowScratch, int lines, int length,
+                                           const SoftEdgeKernel& kernel) {
   float* sum = rowScratch;
   float* zeros = rowScratch + length;
   std::fill(zeros, zeros + length, 0.0f);

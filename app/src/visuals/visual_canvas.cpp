@@ -1,6 +1,7 @@
 #include "app/src/visuals/visual_canvas.h"
 
 #include "app/src/visuals/soft_edge_blur.h"
+#include "app/src/visuals/vector_clones.h"
 
 #include <QLinearGradient>
 
@@ -20,7 +21,7 @@ namespace {
 constexpr int stripWidth = 32;
 
 // x·a/255 for the four 8-bit channels of x at once, rounded.
-inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
+VISUALS_INLINE std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
   std::uint32_t t = (x & 0xff00ff) * a;
   t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
   t &= 0xff00ff;
@@ -30,7 +31,7 @@ inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
   return x | t;
 }
 
-inline std::uint32_t sourceOver(std::uint32_t dst, std::uint32_t src) {
+VISUALS_INLINE std::uint32_t sourceOver(std::uint32_t dst, std::uint32_t src) {
   return src + byteMul(dst, 255 - (src >> 24));
 }
 
@@ -191,7 +192,7 @@ void VisualCanvas::_prepareSource(const QBrush& brush, const QRect& region) {
   }
 }
 
-void VisualCanvas::_blurAndComposite(double sigma, const QRect& region) {
+VISUALS_VECTOR_CLONES void VisualCanvas::_blurAndComposite(double sigma, const QRect& region) {
   const SoftEdgeKernel kernel = SoftEdgeKernel::forSigma(sigma);
   const int reach = kernel.support;
   const int width = region.width();
@@ -295,8 +296,8 @@ namespace {
 // Source-over of one colour per pixel, at the coverage of each pixel, along
 // a row. `colourAt(x)` gives the premultiplied colour of pixel x.
 template <typename ColourAt>
-void blendRow(std::uint32_t* pixels, const float* coverage, int begin, int end,
-              ColourAt&& colourAt) {
+VISUALS_INLINE void blendRow(std::uint32_t* pixels, const float* coverage, int begin, int end,
+                             ColourAt&& colourAt) {
   int x = begin;
 #if defined(__SSE2__)
   // Four pixels at a time in 16-bit lanes.
@@ -348,8 +349,8 @@ void blendRow(std::uint32_t* pixels, const float* coverage, int begin, int end,
 
 }  // namespace
 
-void VisualCanvas::_composite(const float* coverage, int x0, int columns, int y0, int rows,
-                              const QRect& region) {
+VISUALS_VECTOR_CLONES void VisualCanvas::_composite(const float* coverage, int x0, int columns,
+                                                    int y0, int rows, const QRect& region) {
   const int left = region.left() + x0;
   const int top = region.top() + y0;
   const int xBegin = std::max(0, -left);
