@@ -1,8 +1,9 @@
 #include "app/src/pages/recording_files.h"
 
+#include "app/src/services/store_file.h"
+
 #include <QDebug>
 #include <QDir>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace recording {
@@ -26,14 +27,6 @@ QString sharedFileName(const QString& stamp, const QString& format) {
   return QStringLiteral("record_") + stamp + QLatin1Char('.') + format;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-    return true;
-  *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString();
-  return false;
-}
-
 std::optional<QString> store(const QByteArray& bytes, const std::function<QString()>& fileName,
                              QString* error) {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -47,7 +40,11 @@ std::optional<QString> store(const QByteArray& bytes, const std::function<QStrin
     return std::nullopt;
   }
   const QString path = folder + QLatin1Char('/') + fileName();
-  if (!writeFileAtomically(path, bytes, error)) return std::nullopt;
+  QString reason;
+  if (!writeFileAtomically(path, bytes, &reason)) {
+    *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + reason;
+    return std::nullopt;
+  }
   return path;
 }
 

@@ -20,14 +20,11 @@ QString fileStamp(const IsoDateTime& localTime);
 QString snapshotFileName(const QString& id, const QString& format);
 QString sharedFileName(const QString& stamp, const QString& format);
 
-// Writes the bytes through a temporary file in the same folder, renamed over
-// `path` once complete: a failed write leaves whatever was there before.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
-
 // Finds the documents folder, creates the recordings folder with any missing
 // parents, names the file there with `fileName` (called once the folder
-// exists) and writes the bytes. Returns the file's path, or nothing with
-// `error` set.
+// exists) and writes the bytes through a temporary file renamed into place,
+// so that a failed write leaves whatever was there before. Returns the
+// file's path, or nothing with `error` set.
 std::optional<QString> store(const QByteArray& bytes, const std::function<QString()>& fileName,
                              QString* error);
 

@@ -1,12 +1,11 @@
 #include "app/src/services/settings_service.h"
 
-#include "app/src/services/atomic_file.h"
+#include "app/src/services/store_file.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <nlohmann/json.hpp>
 
@@ -31,13 +30,9 @@ struct ReadResult {
 
 }  // namespace
 
-SettingsService::SettingsService(QObject* parent) : QObject(parent) {
-  _fileWork.setMaxThreadCount(1);
-}
+SettingsService::SettingsService(QObject* parent) : QObject(parent) {}
 
-SettingsService::~SettingsService() {
-  _fileWork.waitForDone();
-}
+SettingsService::~SettingsService() = default;
 
 QString SettingsService::_file(QString* error) {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -53,42 +48,33 @@ QString SettingsService::_file(QString* error) {
 }
 
 QFuture<void> SettingsService::load() {
-  return QtConcurrent::run(
-             &_fileWork,
-             [] {
-               ReadResult result;
-               const QString path = _file(&result.error);
-               if (path.isEmpty()) return result;
-               QFile file(path);
-               if (!file.exists()) return result;
-               if (!file.open(QIODevice::ReadOnly)) {
-                 result.error = file.errorString();
-                 return result;
-               }
-               const QByteArray bytes = file.readAll();
-               if (file.error() != QFileDevice::NoError) {
-                 result.error = file.errorString();
-                 return result;
-               }
-               try {
-                 const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
-                 if (!json.is_object()) {
-                   result.error = QStringLiteral("settings.json does not hold a JSON object");
-                   return result;
-                 }
-                 const auto member = json.find(tagKey);
-                 if (member == json.end() || member->is_null()) {
-                   result.tag = QString();
-                 } else if (member->is_string()) {
-                   result.tag = QString::fromStdString(member->get<std::string>());
-                 } else {
-                   result.error = QStringLiteral("languageTag is neither a string nor null");
-                 }
-               } catch (const nlohmann::json::exception& e) {
-                 result.error = QString::fromUtf8(e.what());
-               }
-               return result;
-             })
+  return _fileWork
+      .run([] {
+        ReadResult result;
+        const QString path = _file(&result.error);
+        if (path.isEmpty()) return result;
+        if (!QFile::exists(path)) return result;
+        QByteArray bytes;
+        if (!readWholeFile(path, &bytes, &result.error)) return result;
+        try {
+          const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
+          if (!json.is_object()) {
+            result.error = QStringLiteral("settings.json does not hold a JSON object");
+            return result;
+          }
+          const auto member = json.find(tagKey);
+          if (member == json.end() || member->is_null()) {
+            result.tag = QString();
+          } else if (member->is_string()) {
+            result.tag = QString::fromStdString(member->get<std::string>());
+          } else {
+            result.error = QStringLiteral("languageTag is neither a string nor null");
+          }
+        } catch (const nlohmann::json::exception& e) {
+          result.error = QString::fromUtf8(e.what());
+        }
+        return result;
+      })
       .then(this, [this](const ReadResult& result) {
         if (!result.error.isEmpty()) {
           logReadFailure(result.error);
@@ -105,18 +91,13 @@ QFuture<void> SettingsService::setLanguageTag(const QString& tag) {
 
 QFuture<void> SettingsService::_persist() {
   const std::string text = nlohmann::json{{tagKey, _languageTag.toStdString()}}.dump();
-  return QtConcurrent::run(&_fileWork,
-                           [text] {
-                             QString error;
-                             const QString path = _file(&error);
-                             if (path.isEmpty()) {
-                               logWriteFailure(error);
-                               return;
-                             }
-                             if (!writeFileAtomically(path, text, &error)) logWriteFailure(error);
-                           })
-      // Callers get a continuation, not the job's own future: waiting on that
-      // one runs a job still queued on the waiting thread, beside the job in
-      // progress on the worker.
-      .then([] {});
+  return _fileWork.runWrite([text] {
+    QString error;
+    const QString path = _file(&error);
+    if (path.isEmpty()) {
+      logWriteFailure(error);
+      return;
+    }
+    if (!writeFileAtomically(path, text, &error)) logWriteFailure(error);
+  });
 }

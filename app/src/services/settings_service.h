@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/src/services/store_file.h"
+
 #include <QFuture>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 
 // The interface language the user chose, kept in settings.json in the
 // application's per-user data folder. File work runs off the owning thread;
@@ -33,5 +34,5 @@ class SettingsService : public QObject {
   static QString _file(QString* error);
 
   QString _languageTag;
-  QThreadPool _fileWork;  // one thread: writes land in the order they were asked for
+  FileWorker _fileWork;
 };

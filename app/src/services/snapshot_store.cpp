@@ -1,6 +1,6 @@
 #include "app/src/services/snapshot_store.h"
 
-#include "app/src/services/atomic_file.h"
+#include "app/src/services/store_file.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -10,7 +10,6 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QStandardPaths>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <string>
@@ -29,6 +28,7 @@ void logRecordingDeleteFailure(const QString& error) {
   qWarning().noquote() << QStringLiteral("删除录音文件失败: ") + error;
 }
 
+// What a load found: no file, a list, or an error.
 struct LoadResult {
   bool found = false;
   QList<SoundPreset> snapshots;
@@ -84,6 +84,7 @@ bool moveAside(const QString& path, QString* error) {
 
 }  // namespace
 
+// The state the file jobs share with the store: the list to write and what the file holds.
 struct SnapshotStore::FileState {
   QMutex mutex;
   QList<SoundPreset> latest;  // the list as of the newest write request
@@ -95,13 +96,9 @@ struct SnapshotStore::FileState {
 };
 
 SnapshotStore::SnapshotStore(QObject* parent)
-    : QObject(parent), _fileState(std::make_shared<FileState>()) {
-  _fileWork.setMaxThreadCount(1);
-}
+    : QObject(parent), _fileState(std::make_shared<FileState>()) {}
 
-SnapshotStore::~SnapshotStore() {
-  _fileWork.waitForDone();
-}
+SnapshotStore::~SnapshotStore() = default;
 
 QString SnapshotStore::_file(QString* error) {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -113,29 +110,25 @@ QString SnapshotStore::_file(QString* error) {
 }
 
 QFuture<void> SnapshotStore::load() {
-  return QtConcurrent::run(&_fileWork,
-                           [state = _fileState] {
-                             LoadResult result;
-                             const QString path = _file(&result.error);
-                             if (path.isEmpty()) return result;
-                             const QFileInfo info(path);
-                             if (!info.exists() || info.isDir()) return result;
-                             result.found = true;
-                             QFile file(path);
-                             QByteArray bytes;
-                             if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-                             if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-                               result.error = file.errorString();
-                             } else {
-                               try {
-                                 result.snapshots = decode(bytes);
-                               } catch (const std::exception& e) {
-                                 result.error = QString::fromUtf8(e.what());
-                               }
-                             }
-                             if (!result.error.isEmpty()) state->keepUnreadFile = true;
-                             return result;
-                           })
+  return _fileWork
+      .run([state = _fileState] {
+        LoadResult result;
+        const QString path = _file(&result.error);
+        if (path.isEmpty()) return result;
+        const QFileInfo info(path);
+        if (!info.exists() || info.isDir()) return result;
+        result.found = true;
+        QByteArray bytes;
+        if (readWholeFile(path, &bytes, &result.error)) {
+          try {
+            result.snapshots = decode(bytes);
+          } catch (const std::exception& e) {
+            result.error = QString::fromUtf8(e.what());
+          }
+        }
+        if (!result.error.isEmpty()) state->keepUnreadFile = true;
+        return result;
+      })
       .then(this, [this](const LoadResult& result) {
         if (!result.error.isEmpty()) {
           logLoadFailure(result.error);
@@ -186,15 +179,15 @@ QFuture<void> SnapshotStore::deleteSnapshot(const QString& id) {
     if (preset.id == id && preset.wavPath && !preset.wavPath->isEmpty())
       recordings.append(*preset.wavPath);
   }
-  return QtConcurrent::run(&_fileWork,
-                           [recordings] {
-                             for (const QString& path : recordings) {
-                               const QFileInfo info(path);
-                               if (!info.exists() || info.isDir()) continue;  // already gone
-                               QFile file(path);
-                               if (!file.remove()) logRecordingDeleteFailure(file.errorString());
-                             }
-                           })
+  return _fileWork
+      .run([recordings] {
+        for (const QString& path : recordings) {
+          const QFileInfo info(path);
+          if (!info.exists() || info.isDir()) continue;  // already gone
+          QFile file(path);
+          if (!file.remove()) logRecordingDeleteFailure(file.errorString());
+        }
+      })
       .then(this,
             [this, id] {
               _snapshots.removeIf([&](const SoundPreset& preset) { return preset.id == id; });
@@ -219,45 +212,39 @@ QFuture<void> SnapshotStore::_persist() {
     _fileState->latest = _snapshots;
     ++_fileState->latestRequest;
   }
-  return QtConcurrent::run(&_fileWork,
-                           [state = _fileState] {
-                             QList<SoundPreset> snapshots;
-                             quint64 request = 0;
-                             {
-                               QMutexLocker lock(&state->mutex);
-                               request = state->latestRequest;
-                               if (request <= state->writtenRequest)
-                                 return;  // an earlier job already wrote this list
-                               snapshots = state->latest;
-                             }
-                             QString error;
-                             const QString path = _file(&error);
-                             if (path.isEmpty()) {
-                               logSaveFailure(error);
-                               return;
-                             }
-                             std::string text;
-                             try {
-                               text = encode(snapshots);
-                             } catch (const std::exception& e) {
-                               logSaveFailure(QString::fromUtf8(e.what()));
-                               return;
-                             }
-                             if (state->keepUnreadFile) {
-                               if (!moveAside(path, &error)) {
-                                 logSaveFailure(error);
-                                 return;
-                               }
-                               state->keepUnreadFile = false;
-                             }
-                             if (!writeFileAtomically(path, text, &error)) {
-                               logSaveFailure(error);
-                               return;
-                             }
-                             state->writtenRequest = request;
-                           })
-      // Callers get a continuation, not the job's own future: waiting on that
-      // one runs a job still queued on the waiting thread, beside the job in
-      // progress on the worker.
-      .then([] {});
+  return _fileWork.runWrite([state = _fileState] {
+    QList<SoundPreset> snapshots;
+    quint64 request = 0;
+    {
+      QMutexLocker lock(&state->mutex);
+      request = state->latestRequest;
+      if (request <= state->writtenRequest) return;  // an earlier job already wrote this list
+      snapshots = state->latest;
+    }
+    QString error;
+    const QString path = _file(&error);
+    if (path.isEmpty()) {
+      logSaveFailure(error);
+      return;
+    }
+    std::string text;
+    try {
+      text = encode(snapshots);
+    } catch (const std::exception& e) {
+      logSaveFailure(QString::fromUtf8(e.what()));
+      return;
+    }
+    if (state->keepUnreadFile) {
+      if (!moveAside(path, &error)) {
+        logSaveFailure(error);
+        return;
+      }
+      state->keepUnreadFile = false;
+    }
+    if (!writeFileAtomically(path, text, &error)) {
+      logSaveFailure(error);
+      return;
+    }
+    state->writtenRequest = request;
+  });
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/src/services/sound_preset.h"
+#include "app/src/services/store_file.h"
 
 #include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <memory>
 #include <optional>
@@ -50,5 +50,5 @@ class SnapshotStore : public QObject {
 
   QList<SoundPreset> _snapshots;
   std::shared_ptr<FileState> _fileState;
-  QThreadPool _fileWork;  // one thread; destroyed first, so jobs never outlive the state
+  FileWorker _fileWork;  // destroyed first, so jobs never outlive the state
 };

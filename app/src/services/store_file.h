@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFuture>
+#include <QString>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
+
+// The file work of the services that mirror their state into one small file
+// (the settings and the snapshots): a file is read whole and written whole,
+// on one thread of the service's own.
+
+// One worker thread for one file: jobs run one at a time, in the order they
+// were queued, so that writes land in the order they were asked for. The
+// destructor waits for every queued job.
+class FileWorker {
+ public:
+  FileWorker() { _pool.setMaxThreadCount(1); }
+  ~FileWorker() { _pool.waitForDone(); }
+
+  FileWorker(const FileWorker&) = delete;
+  FileWorker& operator=(const FileWorker&) = delete;
+
+  // Queues a job; the future carries its result.
+  template <typename Job>
+  auto run(Job job) {
+    return QtConcurrent::run(&_pool, std::move(job));
+  }
+
+  // Queues a job whose future a caller may also wait on by blocking. Callers
+  // get a continuation, not the job's own future: waiting on that one runs a
+  // job still queued on the waiting thread, beside the job in progress on
+  // the worker.
+  template <typename Job>
+  QFuture<void> runWrite(Job job) {
+    return run(std::move(job)).then([] {});
+  }
+
+ private:
+  QThreadPool _pool;
+};
+
+// Reads the whole file at `path`. On failure returns false with `error` set
+// to the reason.
+bool readWholeFile(const QString& path, QByteArray* bytes, QString* error);
+
+// Writes `bytes` to a temporary file beside `path` and renames it into place,
+// so that a crash or a full disk mid-write leaves the previous file whole.
+// On failure returns false with `error` set to the reason.
+bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error);
