@@ -8,11 +8,13 @@
 
 namespace {
 
+// A text without arguments: its key and its accessor.
 struct PlainEntry {
   const char* key;
   QString (AppLocalizations::*text)() const;
 };
 
+// A text with arguments: its key, how many it takes and how it is built from them.
 struct ComposedEntry {
   const char* key;
   qsizetype argumentCount;

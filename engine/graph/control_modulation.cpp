@@ -13,6 +13,7 @@ namespace {
 
 using dsp::clamp;
 
+// A port a control connection can drive, and the node parameter behind it.
 struct PortInfo {
   std::string_view name;
   std::optional<ParamId> param;

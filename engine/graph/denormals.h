@@ -9,6 +9,7 @@
 
 namespace tonalith {
 
+// Sets the processor's flush-to-zero modes on construction, restores them on destruction.
 class ScopedFlushDenormals {
  public:
 #ifdef TONALITH_HAS_MXCSR

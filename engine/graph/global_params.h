@@ -25,6 +25,7 @@ enum class GlobalId : std::uint8_t {
   Rhythm
 };
 
+// One row of the table: a control's name, default and clamp.
 struct GlobalParamInfo {
   GlobalId id;
   std::string_view name;

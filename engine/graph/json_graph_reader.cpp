@@ -69,6 +69,7 @@ enum class Frame : std::uint8_t {
   Skipped,
 };
 
+// A key that the reader expects in an object, and where its value goes.
 struct Field {
   std::string_view key;
   Slot slot;
@@ -215,6 +216,7 @@ std::vector<std::size_t> blank_overflowing_numbers(std::string& text) {
 
 constexpr std::size_t kIndexedParamCount = 16;
 
+// One open object or array of the document, as the reader tracks it.
 struct Level {
   Frame frame;
   std::uint32_t count = 0;  // members or elements met so far
@@ -222,6 +224,7 @@ struct Level {
   Slot next = Slot::None;   // in an object: the slot of the value after the last key
 };
 
+// Builds a SoundGraph from the parser's events, refusing what the document may not hold.
 class GraphSaxReader {
  public:
   using string_t = Json::string_t;

@@ -10,6 +10,7 @@
 
 namespace tonalith {
 
+// Builds the document's text one container, key and value at a time.
 class JsonTextWriter {
  public:
   void begin_object() { open('{'); }

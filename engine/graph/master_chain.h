@@ -7,6 +7,7 @@
 
 namespace tonalith {
 
+// The 3:1 compressor of one channel, with make-up gain.
 struct MasterCompressor {
   float threshold = 0.2f;
   float ratio = 3.0f;
@@ -21,6 +22,7 @@ struct MasterCompressor {
   void process(float* samples, std::size_t n) noexcept;
 };
 
+// The peak limiter of one channel, the last stage before the output.
 struct MasterLimiter {
   float threshold = 0.89f;
   float release_coef = 0.0f;

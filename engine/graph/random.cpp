@@ -7,10 +7,12 @@
 namespace tonalith {
 namespace {
 
+// An interval to draw from uniformly.
 struct Range {
   float low, high;
 };
 
+// The drawing ranges of one sound character.
 struct Preset {
   float noise_probability;
   bool bright;
@@ -99,6 +101,7 @@ class Generator {
     return std::clamp(pan, 0.0f, 1.0f);
   }
 
+  // A voice's source node, and what kind of source it is.
   struct Source {
     std::uint32_t index;
     bool noise;

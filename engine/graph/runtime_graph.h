@@ -39,6 +39,7 @@ struct RuntimeNode {
   bool rhythm = false;          // an Lfo that modulates an "amplitude" port
 };
 
+// Everything a load builds: the nodes, the connections and the routing of a block.
 struct RuntimeGraph {
   std::vector<RuntimeNode> nodes;
   std::vector<RuntimeConnection> edges;

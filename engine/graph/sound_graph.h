@@ -101,6 +101,7 @@ class ParamMap {
   std::vector<Entry> entries_;
 };
 
+// One node of a graph: its kind and its named parameters.
 struct GraphNode {
   std::uint32_t id = 0;
   NodeKind kind{};
@@ -111,6 +112,7 @@ struct GraphNode {
 
 enum class ConnectionKind : std::uint8_t { Audio, Control };
 
+// A connection from one node's output to a port of another node.
 struct Connection {
   std::uint32_t from_node = 0;
   std::string from_port;
@@ -121,6 +123,7 @@ struct Connection {
   friend bool operator==(const Connection&, const Connection&) = default;
 };
 
+// A whole sound: the nodes, the connections between them and the seed.
 struct SoundGraph {
   std::vector<GraphNode> nodes;
   std::vector<Connection> connections;

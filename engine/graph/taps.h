@@ -14,6 +14,7 @@ namespace tonalith {
 void resample_waveform(const float* ring, std::size_t ring_len, std::size_t next, std::size_t count,
                        float* out, std::uint32_t points) noexcept;
 
+// What the level and waveform exports read: fed by the engine after every block.
 class OutputTaps {
  public:
   static constexpr std::size_t kRingSize = 4096;

@@ -12,6 +12,7 @@ namespace tonalith {
 // least 40.82 Hz so that the cutoff range [20, 0.49 * rate] is not empty.
 class BiquadFilter final : public AudioNode {
  public:
+  // The normalised coefficients of the filter's difference equation.
   struct Coefficients {
     float b0, b1, b2, a1, a2;  // already divided by a0
   };

@@ -8,6 +8,7 @@
 
 namespace tonalith {
 
+// One operator of an FM voice.
 struct FmOperator {
   float ratio;        // phase as a multiple of the voice's phase
   float depth;        // output scale
@@ -15,6 +16,7 @@ struct FmOperator {
   float last_output;  // output of the previous sample
 };
 
+// A sine carrier under three sine operators in series, each modulating the next.
 class FmVoice final : public AudioNode {
  public:
   static constexpr std::size_t kOperatorCount = 3;
@@ -49,6 +51,7 @@ class FmVoice final : public AudioNode {
   float sample_rate_;
 };
 
+// Folds its input back on itself through a sine, with a dry/wet mix.
 class WaveFolder final : public AudioNode {
  public:
   WaveFolder() = default;

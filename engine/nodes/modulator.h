@@ -8,6 +8,7 @@ namespace tonalith {
 
 class ThreadRandom;
 
+// A periodic control signal in one of four shapes.
 class Lfo final : public AudioNode {
  public:
   // The rate given here is stored unclamped; set_param clamps it.
@@ -34,6 +35,7 @@ class Lfo final : public AudioNode {
   LfoShape shape_;
 };
 
+// A control signal that glides towards random targets at a slow rate.
 class Drift final : public AudioNode {
  public:
   // Draws the first target from the calling thread's generator.

@@ -12,6 +12,7 @@ enum class FilterType : std::uint8_t { LowPass, HighPass };
 // Not the order of the oscillator waveforms.
 enum class LfoShape : std::uint8_t { Sine, Triangle, Square, Saw };
 
+// An oscillator's waveform, with its width for a pulse.
 struct OscillatorType {
   enum class Wave : std::uint8_t { Sine, Square, Saw, Triangle, Pulse };
   Wave wave = Wave::Sine;

@@ -8,6 +8,7 @@
 
 namespace tonalith {
 
+// A periodic source in one of five waveforms.
 class Oscillator final : public AudioNode {
  public:
   // The waveform (and pulse width) is fixed for the node's life.
@@ -33,6 +34,7 @@ class Oscillator final : public AudioNode {
   float sample_rate_;
 };
 
+// White, pink or brown noise from the thread's generator.
 class NoiseGenerator final : public AudioNode {
  public:
   explicit NoiseGenerator(NoiseType type);

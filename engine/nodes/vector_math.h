@@ -25,6 +25,7 @@ struct FmLanes {
   float* out;
 };
 
+// One build of the block functions (SSE2 or AVX2).
 struct Kernels {
   const char* name;
   // y[i] = f(x[i]) for i < n; x and y may be the same array.

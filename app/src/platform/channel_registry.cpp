@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+// Shared by the copies of one reply, so that only the first answer counts.
 struct ChannelReply::State {
   Answer answer;
   Failure failure;

@@ -74,6 +74,7 @@ class ChannelRegistry : public QObject {
                QObject* context = nullptr);
 
  private:
+  // A registered channel.
   struct Entry {
     QString name;
     std::shared_ptr<PlatformChannel> handler;

@@ -32,6 +32,7 @@ std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day) {
   return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
 }
 
+// A date of the proleptic Gregorian calendar.
 struct CivilDate {
   std::int64_t year;
   unsigned month;

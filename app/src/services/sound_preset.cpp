@@ -30,6 +30,7 @@ QString requiredString(const Json& object, const char* key) {
 // recursion: a value read from the file may nest deeper than the stack allows.
 std::string compactText(const Json& value) {
   if (!value.is_structured()) return value.dump();
+  // One open array or object, and where its walk has got to.
   struct Level {
     const Json* container;
     Json::const_iterator next;

@@ -19,10 +19,12 @@ class SoftCoverage {
  public:
   static constexpr int bandHeight = 16;
 
+  // A run of pixels of one row.
   struct Interval {
     int first;  // inclusive
     int last;   // inclusive
   };
+  // What the rows of one band have written to.
   struct Band {
     std::vector<Interval> intervals;  // in the order written, possibly overlapping
     int firstRow = 0;                 // rows written to, when intervals is not empty

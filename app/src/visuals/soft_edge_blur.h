@@ -9,6 +9,7 @@
 // smoothly with σ. A pass leaves everything further than radius + 1 pixels
 // from the coverage at exactly zero, which lets the canvas skip empty tiles.
 struct SoftEdgeKernel {
+  // One extended box filter.
   struct Pass {
     int radius = 0;
     float edge = 0.0f;   // weight of the taps at radius + 1

@@ -8,6 +8,7 @@
 // Forty-six falling streaks whose trails lean up and to the right.
 class StarfallScheme : public VisualScheme {
  public:
+  // One falling streak; x and y change while painting, the rest is fixed when it is made.
   struct Streak {
     double x = 0.0;       // head, fraction of the width
     double y = 0.0;       // head, fraction of the height, 0 at the top edge
