@@ -15,7 +15,7 @@ QVariantMap AppInfo::toMap() const {
 AppInfoPlugin::AppInfoPlugin(AppInfo info) : _info(std::move(info)) {}
 
 void AppInfoPlugin::handle(const QString& method, const QVariantMap&, ChannelReply reply) {
-  if (method != QLatin1String(channels::kAppInfoGetInfo)) {
+  if (method != QLatin1String(channels::appInfoGetInfo)) {
     reply.fail(QStringLiteral("unknown method %1").arg(method));
     return;
   }

@@ -8,6 +8,6 @@
 void registerPlatformPlugins(ChannelRegistry& registry,
                              std::shared_ptr<FileManagerLink> fileManager) {
   if (!fileManager) fileManager = std::make_shared<DBusFileManager>();
-  registry.registerChannel(channels::kAppInfo, std::make_shared<AppInfoPlugin>());
-  registry.registerChannel(channels::kShare, std::make_shared<SharePlugin>(std::move(fileManager)));
+  registry.registerChannel(channels::appInfo, std::make_shared<AppInfoPlugin>());
+  registry.registerChannel(channels::share, std::make_shared<SharePlugin>(std::move(fileManager)));
 }

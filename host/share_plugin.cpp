@@ -19,7 +19,7 @@ QStringList foldersOf(const QStringList& paths) {
 SharePlugin::SharePlugin(std::shared_ptr<FileManagerLink> link) : _link(std::move(link)) {}
 
 void SharePlugin::handle(const QString& method, const QVariantMap& arguments, ChannelReply reply) {
-  if (method != QLatin1String(channels::kShareFiles)) {
+  if (method != QLatin1String(channels::shareFiles)) {
     reply.fail(QStringLiteral("unknown method %1").arg(method));
     return;
   }

@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-namespace l10n_detail {
+namespace l10nDetail {
 
 // Joins the pieces of a text with one allocation; arguments are inserted
 // as they are, never reinterpreted as patterns.
@@ -18,4 +18,4 @@ inline QString composeText(std::initializer_list<QStringView> pieces) {
   return text;
 }
 
-}  // namespace l10n_detail
+}  // namespace l10nDetail

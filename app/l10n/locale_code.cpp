@@ -1,6 +1,6 @@
 #include "app/l10n/locale_code.h"
 
-namespace l10n_detail {
+namespace l10nDetail {
 
 QString languageCode(const QLocale& locale) {
   return QLocale::languageToCode(locale.language());
@@ -19,4 +19,4 @@ QString localeText(QStringView languageCode, QStringView countryCode) {
   return text;
 }
 
-}  // namespace l10n_detail
+}  // namespace l10nDetail

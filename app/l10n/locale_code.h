@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace l10n_detail {
+namespace l10nDetail {
 
 // The locale's ISO language code as Qt reports it ("zh" for any Chinese,
 // "he" for the retired "iw"); "C" for the C locale.
@@ -15,4 +15,4 @@ QString countryCode(const QLocale& locale);
 // code when there is one.
 QString localeText(QStringView languageCode, QStringView countryCode);
 
-}  // namespace l10n_detail
+}  // namespace l10nDetail

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kRootView = QStringLiteral("qrc:/Murmel/MurmelApp.qml");
+const QString rootViewUrl = QStringLiteral("qrc:/Murmel/MurmelApp.qml");
 
 // The load's result is applied on this thread, so its event loop runs
 // while the entry waits.
@@ -46,7 +46,7 @@ std::unique_ptr<QQuickWindow> murmelMain(QQmlEngine& engine,
 
   // The module's files sit in the resource folder qrc:/Murmel.
   engine.addImportPath(QStringLiteral("qrc:/"));
-  QQmlComponent component(&engine, QUrl(kRootView));
+  QQmlComponent component(&engine, QUrl(rootViewUrl));
   std::unique_ptr<QObject> root;
   if (component.isReady())
     root.reset(
@@ -54,7 +54,7 @@ std::unique_ptr<QQuickWindow> murmelMain(QQmlEngine& engine,
   auto* window = qobject_cast<QQuickWindow*>(root.get());
   if (window == nullptr) {
     for (const QQmlError& error : component.errors()) qWarning().noquote() << error.toString();
-    if (root) qWarning().noquote() << kRootView << "is not a window";
+    if (root) qWarning().noquote() << rootViewUrl << "is not a window";
     return nullptr;
   }
   root.release();

@@ -35,7 +35,7 @@ std::unique_ptr<AppLocalizations> textsFor(const QString& language) {
 QVariantMap TextCatalog::plainTexts(const QString& language) const {
   const auto texts = textsFor(language);
   QVariantMap map;
-  for (const PlainEntry& entry : kPlainEntries) {
+  for (const PlainEntry& entry : plainEntries) {
     map.insert(QString::fromLatin1(entry.key), ((*texts).*entry.text)());
   }
   return map;
@@ -43,7 +43,7 @@ QVariantMap TextCatalog::plainTexts(const QString& language) const {
 
 QString TextCatalog::compose(const QString& language, const QString& key,
                              const QVariantList& arguments) const {
-  for (const ComposedEntry& entry : kComposedEntries) {
+  for (const ComposedEntry& entry : composedEntries) {
     if (key == QLatin1String(entry.key)) {
       if (arguments.size() != entry.argumentCount) return {};
       return entry.compose(*textsFor(language), arguments);

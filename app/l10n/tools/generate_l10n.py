@@ -253,7 +253,7 @@ def body(pieces, entry):
             parts.append(f"QString::number({p[1]})")
         else:
             parts.append(p[1])
-    return "return l10n_detail::composeText({" + ", ".join(parts) + "});"
+    return "return l10nDetail::composeText({" + ", ".join(parts) + "});"
 
 
 BANNER = "// Generated from app/l10n/data by app/l10n/tools/generate_l10n.py. Edit the data, not this file.\n"
@@ -286,6 +286,7 @@ def base_header(keys, english, languages):
         lines.append(f"    // en: {english_comment(english[key])}")
         lines.append(f"    virtual {signature(key, entry)} = 0;")
     lines += ["};", "",
+              "// What the localization scope asks for the message set of the active locale.",
               "class AppLocalizationsDelegate {",
               "public:",
               "    // True exactly when the locale's language code has a set; country,",
@@ -338,7 +339,7 @@ QList<QLocale> AppLocalizations::supportedLocales()
 
 bool AppLocalizationsDelegate::isSupported(const QLocale& locale) const noexcept
 {{
-    return AppLocalizations::supportedLanguageCodes().contains(l10n_detail::languageCode(locale));
+    return AppLocalizations::supportedLanguageCodes().contains(l10nDetail::languageCode(locale));
 }}
 
 std::unique_ptr<AppLocalizations> AppLocalizationsDelegate::load(const QLocale& locale) const
@@ -348,13 +349,13 @@ std::unique_ptr<AppLocalizations> AppLocalizationsDelegate::load(const QLocale& 
 
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale& locale)
 {{
-    return lookupAppLocalizations(l10n_detail::languageCode(locale), l10n_detail::countryCode(locale));
+    return lookupAppLocalizations(l10nDetail::languageCode(locale), l10nDetail::countryCode(locale));
 }}
 
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(QStringView languageCode, QStringView countryCode)
 {{
 {branches}
-    throw UnsupportedLocaleError(l10n_detail::localeText(languageCode, countryCode));
+    throw UnsupportedLocaleError(l10nDetail::localeText(languageCode, countryCode));
 }}
 """
 
@@ -367,6 +368,7 @@ def language_header(code, keys):
 
 #include "app/l10n/generated/app_localizations.h"
 
+// The texts in the language with the code "{code}".
 class {name} final : public AppLocalizations {{
 public:
 {decls}

@@ -64,12 +64,12 @@ def qml_file(keys):
 def cxx_table(keys):
     lines = ["// Generated from app/l10n/data/en.json by app/module/tools/generate_texts.py.",
              "// clang-format off"]
-    lines.append("const PlainEntry kPlainEntries[] = {")
+    lines.append("const PlainEntry plainEntries[] = {")
     for key, args in keys.items():
         if not args:
             lines.append(f"    {{\"{key}\", &AppLocalizations::{key}}},")
     lines.append("};")
-    lines.append("const ComposedEntry kComposedEntries[] = {")
+    lines.append("const ComposedEntry composedEntries[] = {")
     for key, args in keys.items():
         if args:
             call = ", ".join(f"a.value({i}).{ARGUMENT_CONVERSIONS[t]}" for i, (_, t) in enumerate(args))

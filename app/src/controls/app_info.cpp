@@ -22,7 +22,7 @@ AppInfo* AppInfo::create(QQmlEngine*, QJSEngine*) {
 void AppInfo::request() {
   if (_hasAnswer) return;
   _registry.request(
-      channels::kAppInfo, QString::fromLatin1(channels::kAppInfoGetInfo), {},
+      channels::appInfo, QString::fromLatin1(channels::appInfoGetInfo), {},
       [this](const QVariant& answer) {
         // Only the version text is used; an answer without one counts as a failure.
         const QVariant version = answer.toMap().value(QStringLiteral("version"));

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-namespace tuning_panel {
+namespace tuningPanel {
 
 const QList<GlobalParamDef>& paramDefs() {
   static const QList<GlobalParamDef> defs = {
@@ -82,4 +82,4 @@ QString _paramLabel(const AppLocalizations& texts, const QString& key) {
   return key;
 }
 
-}  // namespace tuning_panel
+}  // namespace tuningPanel

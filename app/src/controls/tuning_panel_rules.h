@@ -8,7 +8,7 @@
 class AppLocalizations;
 
 // The rules of the tuning panel: its seven rows and the formatters of their values.
-namespace tuning_panel {
+namespace tuningPanel {
 
 // The rows in screen order: pitch, rhythm, modulation depth, filter cutoff,
 // feedback, drive, volume.
@@ -30,4 +30,4 @@ QString _paramLabel(const AppLocalizations& texts, const QString& key);
 // decimal value with halves rounded away from zero.
 QString fixedDecimals(double value, int decimals);
 
-}  // namespace tuning_panel
+}  // namespace tuningPanel

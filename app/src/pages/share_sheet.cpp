@@ -18,8 +18,7 @@ void shareFile(const QString& path, const QString& subject, const std::optional<
                         {QStringLiteral("subject"), subject}};
   if (origin) arguments.insert(QStringLiteral("origin"), *origin);
   ChannelRegistry::instance().request(
-      channels::kShare, QString::fromLatin1(channels::kShareFiles), arguments,
-      [](const QVariant&) {},
+      channels::share, QString::fromLatin1(channels::shareFiles), arguments, [](const QVariant&) {},
       [](const QString& error) { qDebug().noquote() << QStringLiteral("share: ") + error; });
 }
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-const QString kFlac = QStringLiteral("flac");
-const QString kWav = QStringLiteral("wav");
+const QString flacFormat = QStringLiteral("flac");
+const QString wavFormat = QStringLiteral("wav");
 
 }  // namespace
 
@@ -39,11 +39,11 @@ void SnapshotActions::saveFavorite(const QString& format, const QString& name,
   const QString id = QString::number(_clock());
   // The dialog offers only these two; anything else records WAV, and the
   // file is named for what it holds.
-  const QString fileFormat = format == kFlac ? kFlac : kWav;
+  const QString fileFormat = format == flacFormat ? flacFormat : wavFormat;
   std::optional<QByteArray> bytes;
   if (_sound) {
-    bytes = fileFormat == kFlac ? _sound->renderFlac(recording::snapshotSeconds)
-                                : _sound->renderWav(recording::snapshotSeconds);
+    bytes = fileFormat == flacFormat ? _sound->renderFlac(recording::snapshotSeconds)
+                                     : _sound->renderWav(recording::snapshotSeconds);
   }
   std::optional<QString> path;
   if (bytes && !bytes->isEmpty()) {

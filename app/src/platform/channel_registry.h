@@ -13,12 +13,12 @@
 // Names of the channels that the host program registers for the application.
 namespace channels {
 // Answers "getInfo" with a map of "name", "identifier", "version", "buildNumber".
-inline const QString kAppInfo = QStringLiteral("murmel/app_info");
-inline constexpr char kAppInfoGetInfo[] = "getInfo";
+inline const QString appInfo = QStringLiteral("murmel/app_info");
+inline constexpr char appInfoGetInfo[] = "getInfo";
 // Answers "shareFiles" {"paths": QStringList, "subject": QString, "origin": QRectF (optional,
 // global coordinates)} with empty text once the files have been handed to the desktop.
-inline const QString kShare = QStringLiteral("murmel/share");
-inline constexpr char kShareFiles[] = "shareFiles";
+inline const QString share = QStringLiteral("murmel/share");
+inline constexpr char shareFiles[] = "shareFiles";
 }  // namespace channels
 
 // The two ends of one request: the handler calls exactly one of them, once.

@@ -34,7 +34,7 @@ class FavoritesTest : public TempHomeTest {
     TempHomeTest::SetUp();
     if (HasFatalFailure()) return;
     share = std::make_shared<FakeShareSheet>();
-    ChannelRegistry::instance().registerChannel(channels::kShare, share);
+    ChannelRegistry::instance().registerChannel(channels::share, share);
   }
 
   QString recordings() const { return documents() + QStringLiteral("/recordings"); }

@@ -55,7 +55,7 @@ TEST_F(RecordTest, WritesTheFileNamedAfterTheTimeAndSharesIt) {
                                  "message Recorded 5s of audio — choose where to share"}));
   EXPECT_EQ(readFile(path).size(), 44 + 5 * 48000 * 4);
   ASSERT_EQ(share->calls.size(), 1u);
-  EXPECT_EQ(share->calls[0].method, channels::kShareFiles);
+  EXPECT_EQ(share->calls[0].method, channels::shareFiles);
   EXPECT_EQ(share->calls[0].arguments.value("paths").toStringList(), QStringList{path});
   EXPECT_EQ(share->calls[0].arguments.value("subject").toString(), "Murmel recording");
   // Without an overlay layer there is no origin.

@@ -30,7 +30,7 @@ class FakeShareSheet : public PlatformChannel {
 
 FavoritesHooks::FavoritesHooks(QObject* parent)
     : QObject(parent), _share(std::make_shared<FakeShareSheet>()) {
-  ChannelRegistry::instance().registerChannel(channels::kShare, _share);
+  ChannelRegistry::instance().registerChannel(channels::share, _share);
 }
 
 QString FavoritesHooks::freshHome() {

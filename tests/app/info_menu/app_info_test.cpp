@@ -18,7 +18,7 @@ class FakeAppInfoChannel final : public PlatformChannel {
   std::vector<ChannelReply> pending;
   int requests = 0;
   void handle(const QString& method, const QVariantMap&, ChannelReply reply) override {
-    EXPECT_EQ(method, channels::kAppInfoGetInfo);
+    EXPECT_EQ(method, channels::appInfoGetInfo);
     ++requests;
     pending.push_back(reply);
   }
@@ -34,7 +34,7 @@ class FakeAppInfoChannel final : public PlatformChannel {
 
 class AppInfoTest : public ::testing::Test {
  protected:
-  AppInfoTest() { registry.registerChannel(channels::kAppInfo, channel); }
+  AppInfoTest() { registry.registerChannel(channels::appInfo, channel); }
   ChannelRegistry registry;
   std::shared_ptr<FakeAppInfoChannel> channel = std::make_shared<FakeAppInfoChannel>();
   AppInfo info{registry};

@@ -46,7 +46,7 @@ std::shared_ptr<FakeAppInfo> fake;
 
 void murmelQuickTestApplicationAvailable() {
   fake = std::make_shared<FakeAppInfo>();
-  ChannelRegistry::instance().registerChannel(channels::kAppInfo, fake);
+  ChannelRegistry::instance().registerChannel(channels::appInfo, fake);
   qmlRegisterSingletonInstance("MurmelTest", 1, 0, "FakeAppInfo", fake.get());
 }
 

@@ -74,13 +74,13 @@ TEST(ChannelRegistry, UnknownChannelFailsLater) {
 
 TEST(ChannelRegistry, KeepsFirstRegistrationOrderAndReplacesHandlers) {
   ChannelRegistry registry;
-  registry.registerChannel(channels::kAppInfo, std::make_shared<HeldChannel>());
-  registry.registerChannel(channels::kShare, std::make_shared<HeldChannel>());
+  registry.registerChannel(channels::appInfo, std::make_shared<HeldChannel>());
+  registry.registerChannel(channels::share, std::make_shared<HeldChannel>());
   auto echo = std::make_shared<EchoChannel>();
-  registry.registerChannel(channels::kAppInfo, echo);
-  EXPECT_EQ(registry.channelNames(), QStringList({channels::kAppInfo, channels::kShare}));
+  registry.registerChannel(channels::appInfo, echo);
+  EXPECT_EQ(registry.channelNames(), QStringList({channels::appInfo, channels::share}));
   Outcome out;
-  send(registry, channels::kAppInfo, out);
+  send(registry, channels::appInfo, out);
   QCoreApplication::processEvents();
   EXPECT_EQ(echo->calls, 1);
   EXPECT_EQ(out.answers, 1);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using tuning_panel::paramDef;
+using tuningPanel::paramDef;
 
 struct RowCase {
   const char* key;
@@ -32,7 +32,7 @@ const RowCase kRows[] = {
 };
 
 TEST(TuningPanelRows, TableInScreenOrder) {
-  const auto& defs = tuning_panel::paramDefs();
+  const auto& defs = tuningPanel::paramDefs();
   ASSERT_EQ(defs.size(), std::size(kRows));
   const auto english = lookupAppLocalizations(QStringLiteral("en"));
   for (std::size_t i = 0; i < std::size(kRows); ++i) {
@@ -45,7 +45,7 @@ TEST(TuningPanelRows, TableInScreenOrder) {
     EXPECT_EQ(def.logScale, row.logScale);
     EXPECT_NEAR(def.toSlider(row.defaultValue), row.positionAtDefault, 1e-12);
     EXPECT_EQ(def.formatter(row.defaultValue), QString::fromUtf8(row.shownAtDefault));
-    EXPECT_EQ(tuning_panel::_paramLabel(*english, def.key), QString::fromUtf8(row.labelEn));
+    EXPECT_EQ(tuningPanel::_paramLabel(*english, def.key), QString::fromUtf8(row.labelEn));
     // The ends of the slider are exactly the ends of the range.
     EXPECT_EQ(def.fromSlider(0.0), row.min);
     EXPECT_EQ(def.fromSlider(1.0), row.max);
@@ -74,7 +74,7 @@ TEST(TuningPanelRows, PositionsAndValuesAreLimitedToTheirRanges) {
 }
 
 TEST(TuningPanelRows, RoundTripThroughTheSlider) {
-  for (const GlobalParamDef& def : tuning_panel::paramDefs()) {
+  for (const GlobalParamDef& def : tuningPanel::paramDefs()) {
     for (double t : {0.0, 0.1, 0.37, 0.5, 0.99, 1.0}) {
       EXPECT_NEAR(def.toSlider(def.fromSlider(t)), t, 1e-12) << def.key.toStdString();
     }
@@ -88,7 +88,7 @@ struct FormatCase {
 };
 
 TEST(TuningPanelFormat, Values) {
-  using namespace tuning_panel;
+  using namespace tuningPanel;
   const FormatCase cases[] = {
       {_fmtX, 1.0, "1.00x"},
       {_fmtX, 0.25, "0.25x"},
@@ -125,8 +125,8 @@ TEST(TuningPanelFormat, Values) {
 
 TEST(TuningPanelFormat, UnknownKeyIsShownAsItself) {
   const auto german = lookupAppLocalizations(QStringLiteral("de"));
-  EXPECT_EQ(tuning_panel::_paramLabel(*german, QStringLiteral("master_pitch")), "Tonhöhe");
-  EXPECT_EQ(tuning_panel::_paramLabel(*german, QStringLiteral("master_other")), "master_other");
+  EXPECT_EQ(tuningPanel::_paramLabel(*german, QStringLiteral("master_pitch")), "Tonhöhe");
+  EXPECT_EQ(tuningPanel::_paramLabel(*german, QStringLiteral("master_other")), "master_other");
   EXPECT_EQ(paramDef("master_other"), nullptr);
 }
 

@@ -48,7 +48,7 @@ struct Answer {
 
 void share(ChannelRegistry& registry, const QString& path, Answer& answer) {
   registry.request(
-      channels::kShare, channels::kShareFiles, {{"paths", QStringList{path}}},
+      channels::share, channels::shareFiles, {{"paths", QStringList{path}}},
       [&answer](const QVariant& v) {
         ++answer.count;
         answer.value = v;
@@ -67,7 +67,7 @@ TEST(PrivateBus, TheFileManagerGetsTheFileUrls) {
 
   auto link = std::make_shared<RecordingDBusFileManager>();
   ChannelRegistry registry;
-  registry.registerChannel(channels::kShare, std::make_shared<SharePlugin>(link));
+  registry.registerChannel(channels::share, std::make_shared<SharePlugin>(link));
   Answer answer;
   share(registry, "/tmp/murmel test/take 1.wav", answer);
   EXPECT_EQ(answer.count, 0);
@@ -86,7 +86,7 @@ TEST(PrivateBus, WithoutFileManagerTheFolderOpens) {
       "org.freedesktop.FileManager1"));
   auto link = std::make_shared<RecordingDBusFileManager>();
   ChannelRegistry registry;
-  registry.registerChannel(channels::kShare, std::make_shared<SharePlugin>(link));
+  registry.registerChannel(channels::share, std::make_shared<SharePlugin>(link));
   Answer answer;
   share(registry, "/tmp/murmel/take.wav", answer);
   EXPECT_TRUE(QTest::qWaitFor([&] { return answer.count == 1; }, 10000));
@@ -97,7 +97,7 @@ TEST(NoBus, TheRequestIsAnsweredAnyway) {
   auto link = std::make_shared<RecordingDBusFileManager>();
   EXPECT_FALSE(link->hasSessionBus());
   ChannelRegistry registry;
-  registry.registerChannel(channels::kShare, std::make_shared<SharePlugin>(link));
+  registry.registerChannel(channels::share, std::make_shared<SharePlugin>(link));
   Answer answer;
   share(registry, "/tmp/murmel/take.wav", answer);
   EXPECT_TRUE(QTest::qWaitFor([&] { return answer.count == 1; }, 10000));

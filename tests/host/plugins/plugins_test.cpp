@@ -63,12 +63,12 @@ class SharePluginTest : public ::testing::Test {
   void SetUp() override {
     loggedLines.clear();
     _previousHandler = qInstallMessageHandler(recordLog);
-    registry.registerChannel(channels::kShare, std::make_shared<SharePlugin>(desktop));
+    registry.registerChannel(channels::share, std::make_shared<SharePlugin>(desktop));
   }
   void TearDown() override { qInstallMessageHandler(_previousHandler); }
 
   void share(const QStringList& paths, Outcome& out) {
-    send(registry, channels::kShare, channels::kShareFiles,
+    send(registry, channels::share, channels::shareFiles,
          {{"paths", paths}, {"subject", "Murmel"}, {"origin", QRectF(10, 20, 300, 200)}}, out);
     QCoreApplication::processEvents();
   }
@@ -83,14 +83,14 @@ class SharePluginTest : public ::testing::Test {
 TEST(PlatformPlugins, RegistersApplicationInformationThenShareSheet) {
   ChannelRegistry registry;
   registerPlatformPlugins(registry, std::make_shared<FakeFileManager>());
-  EXPECT_EQ(registry.channelNames(), QStringList({channels::kAppInfo, channels::kShare}));
+  EXPECT_EQ(registry.channelNames(), QStringList({channels::appInfo, channels::share}));
 }
 
 TEST(AppInfoPlugin, AnswersNameIdentifierVersionAndBuildNumber) {
   ChannelRegistry registry;
   registerPlatformPlugins(registry, std::make_shared<FakeFileManager>());
   Outcome out;
-  send(registry, channels::kAppInfo, channels::kAppInfoGetInfo, {}, out);
+  send(registry, channels::appInfo, channels::appInfoGetInfo, {}, out);
   QCoreApplication::processEvents();
   ASSERT_EQ(out.answers, 1);
   const QVariantMap info = out.value.toMap();
@@ -100,7 +100,7 @@ TEST(AppInfoPlugin, AnswersNameIdentifierVersionAndBuildNumber) {
   EXPECT_FALSE(info.value("buildNumber").toString().isEmpty());
 
   Outcome wrong;
-  send(registry, channels::kAppInfo, "getVersion", {}, wrong);
+  send(registry, channels::appInfo, "getVersion", {}, wrong);
   QCoreApplication::processEvents();
   EXPECT_EQ(wrong.failures, 1);
   EXPECT_EQ(wrong.error, "unknown method getVersion");
@@ -157,8 +157,7 @@ TEST_F(SharePluginTest, WithoutSessionBusAnswersAndLogsOneLine) {
 
 TEST_F(SharePluginTest, RefusesUnknownMethodsAndEmptyRequests) {
   Outcome wrongMethod;
-  send(registry, channels::kShare, "shareText", {{"paths", QStringList{"/tmp/a.wav"}}},
-       wrongMethod);
+  send(registry, channels::share, "shareText", {{"paths", QStringList{"/tmp/a.wav"}}}, wrongMethod);
   Outcome noPaths;
   share({}, noPaths);
   EXPECT_EQ(wrongMethod.failures, 1);
