@@ -39,9 +39,11 @@ ApplicationWindow {
         appState.setLocale(locale ? String(locale) : "")
     }
 
-    HomePlaceholder {
+    // The main screen, created once; it keeps its state across a change of language.
+    ExplorePage {
+        objectName: "explorePage"
         anchors.fill: parent
         locale: root.appState.chosenLocale !== "" ? root.appState.chosenLocale : null
-        onLocaleChangeRequested: locale => root._setLocale(locale)
+        onLocaleChangeRequested: (chosen) => root._setLocale(chosen)
     }
 }

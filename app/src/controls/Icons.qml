@@ -8,6 +8,7 @@ QtObject {
     readonly property FontLoader _font: FontLoader { source: "qrc:/Murmel/fonts/MaterialIcons-Regular.ttf" }
 
     readonly property string autoAwesome: "\ue65f"
+    readonly property string autoFixHigh: "\ue663"
     readonly property string casino: "\ueb40"
     readonly property string check: "\ue5ca"
     readonly property string close: "\ue5cd"
@@ -24,6 +25,7 @@ QtObject {
     readonly property string infoOutline: "\ue88f"
     readonly property string labelOutline: "\ue893"
     readonly property string language: "\ue894"
+    readonly property string loop: "\ue028"
     readonly property string mailOutline: "\ue0e1"
     readonly property string menu: "\ue5d2"
     readonly property string mic: "\ue029"
@@ -36,5 +38,6 @@ QtObject {
     readonly property string search: "\ue8b6"
     readonly property string share: "\ue80d"
     readonly property string shuffle: "\ue043"
+    readonly property string trendingUp: "\ue8e5"
     readonly property string tune: "\ue429"
 }

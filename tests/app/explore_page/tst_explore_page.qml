@@ -1,0 +1,223 @@
+import QtQuick
+import QtTest
+import Murmel
+
+Item {
+    id: root
+    width: 1000
+    height: 760
+
+    Component {
+        id: pageComponent
+        ExplorePage { anchors.fill: parent }
+    }
+
+    TestCase {
+        id: test
+        name: "ExplorePage"
+        when: windowShown
+
+        property var page: null
+        property var st: null
+
+        function init() {
+            root.height = 760
+            Texts.language = "en"
+            page = createTemporaryObject(pageComponent, root)
+            st = page.pageState
+            st.waveformHoldMs = 300
+        }
+
+        function child(name) { return findChild(page, name) }
+        function tapUpper() { mouseClick(child("tapSurface")) }
+
+        function test_startState() {
+            verify(child("exploreHint").visible)
+            for (const name of ["recordButton", "mutateButton", "tuneButton", "saveButton"])
+                verify(!child(name).enabled, name)
+            verify(child("exploreButton").enabled)
+            tapUpper()
+            verify(!st.hasCurrentSound)
+            verify(!st.isPlaying)
+            verify(!child("playOverlay").visible)
+            compare(child("waveformStrip").opacity, 0)
+            compare(st.schemeIndex, 1)
+            compare(child("schemeButton").toolTip, "Visual theme: Breathing Nebula")
+        }
+
+        function test_exploreStartsASoundAndFlashesTheStrip() {
+            st.waveformHoldMs = 1200
+            mouseClick(child("exploreButton"))
+            verify(st.hasCurrentSound)
+            verify(st.currentGraph.length > 0)
+            verify(st.isPlaying)
+            verify(st.showWaveform)
+            verify(!child("exploreHint").visible)
+            for (const name of ["recordButton", "mutateButton", "tuneButton", "saveButton"])
+                verify(child(name).enabled, name)
+            tryCompare(child("waveformStrip"), "opacity", 1, 1100)
+            verify(st.showWaveform)
+            tryCompare(st, "showWaveform", false, 2000)
+            tryCompare(child("waveformStrip"), "opacity", 0, 3000)
+        }
+
+        function test_secondExploreRestartsTheHold() {
+            st.waveformHoldMs = 600
+            mouseClick(child("exploreButton"))
+            wait(400)
+            mouseClick(child("exploreButton"))
+            wait(350)   // 750 ms after the first press: held by the second
+            verify(st.showWaveform)
+            tryCompare(st, "showWaveform", false, 2000)
+        }
+
+        function test_tapPausesAndResumes() {
+            mouseClick(child("exploreButton"))
+            const sound = st.currentGraph
+            tryCompare(st, "showWaveform", false, 2000)
+            tapUpper()
+            verify(!st.isPlaying)
+            verify(child("playOverlay").visible)
+            verify(!st.showWaveform, "pausing does not flash the strip")
+            // A tap on the overlay reaches the surface below it.
+            mouseClick(child("playOverlay"))
+            verify(st.isPlaying)
+            verify(!child("playOverlay").visible)
+            verify(st.showWaveform)
+            compare(st.currentGraph, sound)
+        }
+
+        function test_exploreWhilePaused() {
+            mouseClick(child("exploreButton"))
+            tapUpper()
+            verify(!st.isPlaying)
+            mouseClick(child("exploreButton"))
+            verify(st.isPlaying)
+            verify(!child("playOverlay").visible)
+            verify(st.showWaveform)
+        }
+
+        function test_mutateWhilePaused() {
+            mouseClick(child("exploreButton"))
+            const before = st.currentGraph
+            tapUpper()
+            mouseClick(child("mutateButton"))
+            verify(st.isPlaying)
+            verify(!child("playOverlay").visible)
+            verify(st.currentGraph.length > 0)
+            verify(st.currentGraph !== before, "the mutated sound is the current one")
+        }
+
+        function test_evolutionSwitchChangesOnlyTheMode() {
+            mouseClick(child("exploreButton"))
+            const sound = st.currentGraph
+            const evolution = child("evolutionSwitch")
+            compare(evolution.selectedValue, false)
+            mouseClick(evolution.children[1])
+            compare(st.openEvolution, true)
+            compare(evolution.selectedValue, true)
+            compare(st.currentGraph, sound)
+            verify(st.isPlaying)
+            mouseClick(evolution.children[1])   // the selected segment again: no change
+            compare(st.openEvolution, true)
+            mouseClick(evolution.children[0])
+            compare(st.openEvolution, false)
+        }
+
+        function test_compactBelow500() {
+            root.height = 499
+            verify(page.compact)
+            compare(child("waveformStrip").height, 80)
+            root.height = 500
+            verify(!page.compact)
+            compare(child("waveformStrip").height, 200)
+        }
+
+        function test_schemeSelector() {
+            mouseClick(child("schemeButton"))
+            const sheet = child("schemeSheet")
+            tryCompare(sheet, "opened", true)
+            const names = []
+            for (let i = 0; i < 6; ++i) {
+                const row = findChild(sheet.contentItem, "schemeRow" + i)
+                names.push(row.text)
+                compare(findChild(row, "checkMark").visible, i === 1, "check mark " + i)
+            }
+            compare(names[1], "Breathing Nebula")
+            compare(names.slice().sort(), ["Aurora Ribbons", "Breathing Nebula", "Drifting Particles",
+                                           "Radiant Rays", "Ripple Echoes", "Starfall Glow"])
+            for (let i = 0; i < 6; ++i) {
+                if (!sheet.opened) {
+                    mouseClick(child("schemeButton"))
+                    tryCompare(sheet, "opened", true)
+                }
+                mouseClick(findChild(sheet.contentItem, "schemeRow" + i))
+                compare(st.schemeIndex, i)
+                compare(child("soundVisualizer").schemeIndex, i)
+                compare(child("schemeButton").toolTip, "Visual theme: " + names[i])
+                tryVerify(() => !sheet.visible)
+            }
+        }
+
+        function test_tuningSheetResets() {
+            mouseClick(child("exploreButton"))
+            mouseClick(child("tuneButton"))
+            const sheet = child("tuningSheet")
+            tryCompare(sheet, "opened", true)
+            const panel = findChild(sheet.contentItem, "tuningPanel")
+            const pitch = findChild(findChild(panel, "tuningRow_master_pitch"), "slider")
+            st.setGlobalParam("master_pitch", 4.0)
+            compare(st.globalValues.master_pitch, 4.0)
+            compare(pitch.value, 1)
+            mouseClick(findChild(panel, "tuningReset"))
+            compare(st.globalValues.master_pitch, 1.0)
+            compare(st.globalValues.master_volume, 0.8)
+            fuzzyCompare(pitch.value, 0.2, 1e-9)
+            sheet.close()
+            tryVerify(() => !sheet.visible)
+        }
+
+        function test_languageSwitchKeepsTheState() {
+            mouseClick(child("exploreButton"))
+            st.openEvolution = true
+            st.schemeIndex = 4
+            tapUpper()
+            const sound = st.currentGraph
+            Texts.language = "de"
+            compare(child("exploreButton").text, "Erkunden")
+            compare(st.currentGraph, sound)
+            verify(!st.isPlaying)
+            compare(st.openEvolution, true)
+            compare(st.schemeIndex, 4)
+            compare(child("schemeButton").toolTip, Texts.schemeTooltip(Texts.schemeStarfall))
+        }
+    }
+
+    Component {
+        id: missingEngineComponent
+        ExplorePage { anchors.fill: parent; engineLibraryPaths: ["/nonexistent/libtonalith.so"] }
+    }
+
+    TestCase {
+        name: "ExplorePageWithoutEngine"
+        when: windowShown
+
+        function test_placeholderBehavesAsASound() {
+            const page = createTemporaryObject(missingEngineComponent, root)
+            const st = page.pageState
+            verify(!st.engineReady)
+            mouseClick(findChild(page, "exploreButton"))
+            verify(st.hasCurrentSound)
+            verify(st.isPlaying)
+            verify(st.showWaveform)
+            for (const name of ["recordButton", "mutateButton", "tuneButton", "saveButton"])
+                verify(findChild(page, name).enabled, name)
+            mouseClick(findChild(page, "mutateButton"))
+            verify(st.hasCurrentSound)
+            mouseClick(findChild(page, "tapSurface"))
+            verify(!st.isPlaying)
+            mouseClick(findChild(page, "tapSurface"))
+            verify(st.isPlaying)
+        }
+    }
+}
