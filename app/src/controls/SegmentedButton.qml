@@ -64,8 +64,12 @@ Row {
             background: Item {
                 clip: true
                 Rectangle {
-                    x: segment.first ? 0 : -parent.height
-                    width: parent.width + (segment.first ? 0 : parent.height) + (segment.last ? 0 : parent.height)
+                    // The pill reaches past the inner edges, where the clip cuts it square;
+                    // x is not mirrored with the row, so right to left swaps the sides.
+                    readonly property real startOverhang: segment.first ? 0 : parent.height
+                    readonly property real endOverhang: segment.last ? 0 : parent.height
+                    x: segment.mirrored ? -endOverhang : -startOverhang
+                    width: parent.width + startOverhang + endOverhang
                     height: parent.height
                     radius: height / 2
                     color: segment.selected ? Theme.secondaryContainer : "transparent"

@@ -25,17 +25,17 @@ ColorRoles {
 
     // The type scale.
     readonly property string fontFamily: "Noto Sans"
-    readonly property font displaySmall: Qt.font({ family: fontFamily, pixelSize: 36 })
-    readonly property font headlineSmall: Qt.font({ family: fontFamily, pixelSize: 24 })
-    readonly property font titleLarge: Qt.font({ family: fontFamily, pixelSize: 22 })
-    readonly property font titleMedium: Qt.font({ family: fontFamily, pixelSize: 16, weight: Font.Medium })
-    readonly property font titleSmall: Qt.font({ family: fontFamily, pixelSize: 14, weight: Font.Medium })
-    readonly property font bodyLarge: Qt.font({ family: fontFamily, pixelSize: 16 })
-    readonly property font bodyMedium: Qt.font({ family: fontFamily, pixelSize: 14 })
-    readonly property font bodySmall: Qt.font({ family: fontFamily, pixelSize: 12 })
-    readonly property font labelLarge: Qt.font({ family: fontFamily, pixelSize: 14, weight: Font.Medium })
-    readonly property font labelMedium: Qt.font({ family: fontFamily, pixelSize: 12, weight: Font.Medium })
-    readonly property font labelSmall: Qt.font({ family: fontFamily, pixelSize: 11, weight: Font.Medium })
+    readonly property font displaySmall: Qt.font({ family: fontFamily, pixelSize: 36, capitalization: Font.MixedCase })
+    readonly property font headlineSmall: Qt.font({ family: fontFamily, pixelSize: 24, capitalization: Font.MixedCase })
+    readonly property font titleLarge: Qt.font({ family: fontFamily, pixelSize: 22, capitalization: Font.MixedCase })
+    readonly property font titleMedium: Qt.font({ family: fontFamily, pixelSize: 16, weight: Font.Medium, capitalization: Font.MixedCase })
+    readonly property font titleSmall: Qt.font({ family: fontFamily, pixelSize: 14, weight: Font.Medium, capitalization: Font.MixedCase })
+    readonly property font bodyLarge: Qt.font({ family: fontFamily, pixelSize: 16, capitalization: Font.MixedCase })
+    readonly property font bodyMedium: Qt.font({ family: fontFamily, pixelSize: 14, capitalization: Font.MixedCase })
+    readonly property font bodySmall: Qt.font({ family: fontFamily, pixelSize: 12, capitalization: Font.MixedCase })
+    readonly property font labelLarge: Qt.font({ family: fontFamily, pixelSize: 14, weight: Font.Medium, capitalization: Font.MixedCase })
+    readonly property font labelMedium: Qt.font({ family: fontFamily, pixelSize: 12, weight: Font.Medium, capitalization: Font.MixedCase })
+    readonly property font labelSmall: Qt.font({ family: fontFamily, pixelSize: 11, weight: Font.Medium, capitalization: Font.MixedCase })
 
     // Motion.
     readonly property int shortDuration: 150

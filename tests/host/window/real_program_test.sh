@@ -49,8 +49,7 @@ echo "window $window at $X,$Y, ${WIDTH}x${HEIGHT}"
 offset="$(file_size "$capture")"
 wait_until 10 silent || on_failure "sound before Explore"
 
-# The Explore button: the middle of the control row at the bottom.
-explore_x=$(( WIDTH / 2 ))
+explore_x="$(explore_x)"
 explore_y=$(( HEIGHT - ${MURMEL_EXPLORE_FROM_BOTTOM:-76} ))
 # A random sound can start quietly: a few presses at most.
 heard=""
@@ -68,8 +67,7 @@ offset="$(file_size "$capture")"
 wait_until 20 silent || on_failure "a tap on the upper area does not silence the sound"
 echo "a tap on the upper area silences it"
 
-close_window || on_failure "cannot ask the window to close"
-wait_for_exit 20 || on_failure "the program still runs after its window was closed"
+close_and_wait_for_exit 20 || on_failure "the program still runs after its window was closed"
 [ "$status" -eq 0 ] || on_failure "the program exited with status $status"
 echo "closing the window ends the program with status 0"
 echo "PASS"

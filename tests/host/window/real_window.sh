@@ -85,16 +85,30 @@ click_at() {
   xdotool mousemove --sync $(( X + $1 )) $(( Y + $2 )) click 1
 }
 
+# explore_x [LANGUAGE]: the x of the Explore button in the window, the
+# second of the five controls that the control row spreads evenly (24
+# insets, four 48-wide icon buttons, Explore about 137 wide in English);
+# Arabic mirrors the row.
+explore_x() {
+  local x=$(( 24 + 2 * (WIDTH - 48 - 4 * 48 - 137) / 6 + 48 + 137 / 2 ))
+  [ "${1:-}" = ar ] && x=$(( WIDTH - x ))
+  echo "$x"
+}
+
 # close_window: asks the window to close, as its close button would.
 close_window() {
   /usr/bin/python3 "$real_window_dir/close_window.py" "$window"
 }
 
-# wait_for_exit SECONDS: sets `status` to the program's exit status; fails
-# when it is still running after that time.
-wait_for_exit() {
+# close_and_wait_for_exit SECONDS: closes the window and sets `status` to
+# the program's exit status; fails when the program still runs after that
+# time. Without a window manager, Qt on X now and then drops a close request
+# (a bare QRasterWindow does too, about one in fifteen), so the request is
+# sent again every 4 s, as a user would click the close button again.
+close_and_wait_for_exit() {
   local i
   for (( i = 0; i < $1 * 4; i++ )); do
+    if (( i % 16 == 0 )); then close_window || return 1; fi
     if ! kill -0 "$program_pid" 2>/dev/null; then
       wait "$program_pid"
       status=$?
