@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program as a user runs it: installed, in a real window on a
 # private X server, with a private sound server. Explore is heard on the
-# null sink's monitor, a tap on the upper area silences it, and closing the
-# window ends the program with status 0.
+# null sink's monitor, Save keeps a snapshot with its recording, a tap on
+# the upper area silences the sound, the favourites sheet plays the snapshot
+# again, and closing the window ends the program with status 0.
 #   real_program_test.sh BUILD_DIR
 set -uo pipefail
 build="$1"
@@ -61,11 +62,44 @@ done
 [ -n "$heard" ] || on_failure "Explore is not heard on the monitor"
 echo "Explore is heard"
 
+# Save: the last of the five controls, then a name and tags typed into the
+# dialog, whose Save button lies right of and below the window's centre.
+documents="$HOME/Documents"
+click_at "$(save_x)" "$explore_y"
+sleep 1
+xdotool type --delay 20 "  Evening drone "
+xdotool key Tab
+xdotool type --delay 20 " a,, b , a"
+click_at $(( WIDTH / 2 + 100 )) $(( HEIGHT / 2 + 120 ))
+saved() { grep -q '"name":"Evening drone"' "$documents/snapshots.json" 2>/dev/null; }
+wait_until 20 saved || on_failure "no snapshot \"Evening drone\" in $documents/snapshots.json"
+grep -q '"tags":\["a","b","a"\]' "$documents/snapshots.json" ||
+  on_failure "the tags are not a, b, a: $(cat "$documents/snapshots.json")"
+recording="$(sed -n 's/.*"wavPath":"\([^"]*\)".*/\1/p' "$documents/snapshots.json")"
+case "$recording" in "$documents"/recordings/[0-9]*.wav) ;; *) on_failure "wavPath is \"$recording\"" ;; esac
+# Ten seconds of 16-bit stereo at 48000 Hz after a 44-byte header.
+[ "$(file_size "$recording")" = $(( 44 + 10 * 48000 * 4 )) ] ||
+  on_failure "the recording $recording is not 10 s of WAV"
+echo "Save keeps the snapshot with its tags and a 10 s recording"
+sleep 1  # the dialog fades out
+
 # The upper area pauses.
 click_at $(( WIDTH / 2 )) $(( HEIGHT / 4 ))
 offset="$(file_size "$capture")"
 wait_until 20 silent || on_failure "a tap on the upper area does not silence the sound"
 echo "a tap on the upper area silences it"
+
+# The favourites sheet lists the snapshot; its play button (the second of
+# four at the end of the only row) plays it again.
+click_at $(( WIDTH - 64 )) 32
+sleep 1
+click_at $(( WIDTH / 2 + 196 )) $(( HEIGHT - 53 ))
+offset="$(file_size "$capture")"
+wait_until 15 audible || on_failure "the snapshot's play button in the favourites sheet is not heard"
+echo "the favourites sheet plays the saved snapshot"
+click_at $(( WIDTH / 2 )) $(( HEIGHT / 4 ))
+offset="$(file_size "$capture")"
+wait_until 20 silent || on_failure "a tap on the upper area does not silence the snapshot"
 
 close_and_wait_for_exit 20 || on_failure "the program still runs after its window was closed"
 [ "$status" -eq 0 ] || on_failure "the program exited with status $status"

@@ -95,6 +95,13 @@ explore_x() {
   echo "$x"
 }
 
+# save_x: the x of the save button, the last of the five controls.
+save_x() {
+  local x=$(( WIDTH - 24 - (WIDTH - 48 - 4 * 48 - 137) / 6 - 48 / 2 ))
+  [ "${1:-}" = ar ] && x=$(( WIDTH - x ))
+  echo "$x"
+}
+
 # close_window: asks the window to close, as its close button would.
 close_window() {
   /usr/bin/python3 "$real_window_dir/close_window.py" "$window"
