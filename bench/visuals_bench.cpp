@@ -1,6 +1,11 @@
 // Time to paint one frame of each visual scheme, blur included, on one core:
 // at 1280x800 and 2560x1600 logical pixels, level 0 and 1, playing, with the
 // clock moving at 60 frames a second.
+//
+// The CPU column counts every thread of the process: QPainter hands large
+// gradient fills (the nebula's discs) to its own pool threads, which on the
+// one core share it with the painting thread. On a busy machine the wall
+// time of such a scheme also holds the waits for the core between them.
 #include "app/src/visuals/build_schemes.h"
 #include "app/src/visuals/visual_canvas.h"
 #include "tools/render_schemes/sample_waveform.h"
@@ -51,7 +56,8 @@ void registerAll() {
                                  "/level:" + (level == 0.0 ? "0" : "1");
         benchmark::RegisterBenchmark(name.c_str(), paintFrames, static_cast<int>(i), size.width,
                                      size.height, level)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime();
       }
     }
   }
