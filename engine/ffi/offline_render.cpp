@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <mutex>
-#include <new>
 
 #include "engine/ffi/shared_engine.h"
 
@@ -50,21 +48,6 @@ std::optional<OfflineRender> OfflineRender::from_shared_engine() {
     globals = shared->engine.global_params();
   }
   return OfflineRender(*graph, globals);
-}
-
-std::optional<std::vector<float>> offline_render(std::uint64_t frames) {
-  std::optional<OfflineRender> render = OfflineRender::from_shared_engine();
-  if (!render) return std::nullopt;
-  if (frames > std::numeric_limits<std::size_t>::max() / (2 * sizeof(float)))
-    throw std::bad_alloc();
-  std::vector<float> out(2 * static_cast<std::size_t>(frames), 0.0f);
-  float* dst = out.data();
-  render->run(frames, [&dst](const float* block, std::size_t n) {
-    std::memcpy(dst, block, 2 * n * sizeof(float));
-    dst += 2 * n;
-    return true;
-  });
-  return out;
 }
 
 }  // namespace tonalith::ffi

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "engine/graph/engine.h"
 
@@ -38,9 +37,6 @@ class OfflineRender {
   OfflineRender(const SoundGraph& graph, const GlobalParams& globals);
   std::unique_ptr<GraphEngine> engine_;
 };
-
-// The whole rendering in memory: 2 x frames floats, or nothing as above.
-std::optional<std::vector<float>> offline_render(std::uint64_t frames);
 
 // Fades `count` frames that start at frame `first` of a rendering of `total`
 // frames: frame total - m + i (m = min(total, 2400)) is scaled by 1 - i / m.

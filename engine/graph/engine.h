@@ -86,7 +86,6 @@ class GraphEngine {
   void read_waveform(float* out, std::uint32_t points) const { taps_.read_waveform(out, points); }
 
   float sample_rate() const { return sample_rate_; }
-  std::size_t block_size() const { return block_size_; }
   std::size_t node_count() const { return graph_->nodes.size(); }
   AudioNode& node(std::size_t i) { return *graph_->nodes[i].audio; }
   const AudioNode& node(std::size_t i) const { return *graph_->nodes[i].audio; }
@@ -99,10 +98,6 @@ class GraphEngine {
   const BiquadFilter& filter_right() const { return filter_right_; }
   const DelayLine& delay_left() const { return delay_left_; }
   const DelayLine& delay_right() const { return delay_right_; }
-  const MasterCompressor& compressor_left() const { return compressor_left_; }
-  const MasterCompressor& compressor_right() const { return compressor_right_; }
-  const MasterLimiter& limiter_left() const { return limiter_left_; }
-  const MasterLimiter& limiter_right() const { return limiter_right_; }
 
  private:
   void apply_node_globals(RuntimeGraph& graph, const GlobalParams& globals) const;

@@ -45,10 +45,6 @@ inline constexpr std::array<std::string_view, 24> kParamNames = {
     "op2_ratio", "op3_ratio", "op1_depth", "op2_depth", "op3_depth",  "fold",
 };
 
-constexpr std::string_view param_name(ParamId id) noexcept {
-  return kParamNames[static_cast<std::size_t>(id)];
-}
-
 // Exact, case-sensitive match; nothing for a name no node knows.
 constexpr std::optional<ParamId> param_id(std::string_view name) noexcept {
   for (std::size_t i = 0; i < kParamNames.size(); ++i)

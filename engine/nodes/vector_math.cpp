@@ -65,17 +65,5 @@ float sin(float x) noexcept {
   sin_block(&x, &x, 1);
   return x;
 }
-float tanh(float x) noexcept {
-  tanh_block(&x, &x, 1);
-  return x;
-}
-float log10(float x) noexcept {
-  log10_block(&x, &x, 1);
-  return x;
-}
-float exp10(float x) noexcept {
-  exp10_block(&x, &x, 1);
-  return x;
-}
 
 }  // namespace tonalith::vmath

@@ -48,10 +48,7 @@ void tanh_block(const float* x, float* y, std::size_t n) noexcept;
 void log10_block(const float* x, float* y, std::size_t n) noexcept;
 void exp10_block(const float* x, float* y, std::size_t n) noexcept;
 
-// One value through the same kernels.
+// One value through the same kernel (the FM voice's reference in its tests).
 float sin(float x) noexcept;
-float tanh(float x) noexcept;
-float log10(float x) noexcept;
-float exp10(float x) noexcept;
 
 }  // namespace tonalith::vmath

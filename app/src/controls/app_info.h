@@ -27,7 +27,6 @@ class AppInfo : public QObject {
   static AppInfo* create(QQmlEngine*, QJSEngine*);
 
   QString version() const { return _version; }
-  bool hasAnswer() const { return _hasAnswer; }
 
   // Asks the plug-in for the application's information, unless an answer is kept.
   Q_INVOKABLE void request();

@@ -52,12 +52,6 @@ QStringList ChannelRegistry::channelNames() const {
   return names;
 }
 
-bool ChannelRegistry::hasChannel(const QString& name) const {
-  for (const Entry& entry : _channels)
-    if (entry.name == name && entry.handler) return true;
-  return false;
-}
-
 void ChannelRegistry::request(const QString& channel, const QString& method,
                               const QVariantMap& arguments, ChannelReply::Answer onAnswer,
                               ChannelReply::Failure onFailure, QObject* context) {

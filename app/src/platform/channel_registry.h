@@ -64,7 +64,6 @@ class ChannelRegistry : public QObject {
   void registerChannel(const QString& name, std::shared_ptr<PlatformChannel> handler);
   // Channel names in the order of their first registration.
   QStringList channelNames() const;
-  bool hasChannel(const QString& name) const;
 
   // Sends one request. Exactly one callback runs, always after this call has
   // returned, on this registry's thread; none runs once `context` (if given) is

@@ -32,6 +32,8 @@ class DspBindings {
   int engineInit() const;
   int engineGenerateRandom(std::uint64_t seed, std::uint32_t voices, std::int32_t openMode) const;
   int engineMutate(std::uint64_t seed, double amount) const;
+  // Bound and offered like the others, though the application never resets
+  // the engine: a library without engine_reset is not a complete engine.
   void engineReset() const;
   int enginePlay() const;
   int enginePause() const;
@@ -87,7 +89,7 @@ class DspBindings {
   MutateFn _engineMutate = nullptr;
   LoadGraphFn _engineLoadGraph = nullptr;
   ExportGraphFn _engineExportGraph = nullptr;
-  SetParamFn _engineSetParam = nullptr;
+  SetParamFn _engineSetParam = nullptr;  // required, though nothing sets node parameters one by one
   SetGlobalParamFn _engineSetGlobalParam = nullptr;
   ResetFn _engineReset = nullptr;
   RenderFn _engineRender = nullptr;
