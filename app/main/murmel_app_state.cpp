@@ -1,6 +1,5 @@
 #include "app/main/murmel_app_state.h"
 
-#include "app/l10n/generated/app_localizations.h"
 #include "app/src/services/locale_resolution.h"
 #include "app/src/services/settings_service.h"
 
@@ -21,10 +20,6 @@ MurmelAppState::~MurmelAppState() {
 
 bool MurmelAppState::rightToLeft() const {
   return locale().textDirection() == Qt::RightToLeft;
-}
-
-QStringList MurmelAppState::supportedLocales() const {
-  return AppLocalizations::supportedLanguageCodes();
 }
 
 void MurmelAppState::setLocale(const QString& tag) {

@@ -4,7 +4,6 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QTranslator>
 
 #include <functional>
@@ -28,7 +27,6 @@ class MurmelAppState : public QObject {
   Q_PROPERTY(QLocale locale READ locale NOTIFY localeChanged)
   // Whether the language is written right to left (the layout mirrors).
   Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY localeChanged)
-  Q_PROPERTY(QStringList supportedLocales READ supportedLocales CONSTANT)
 
  public:
   // The system's first preferred locale, if it names one.
@@ -42,7 +40,6 @@ class MurmelAppState : public QObject {
   QString localeName() const { return _localeName; }
   QLocale locale() const { return QLocale(_localeName); }
   bool rightToLeft() const;
-  QStringList supportedLocales() const;
 
   // Chooses a language ("" follows the system): the settings file is
   // written first, then the interface switches.

@@ -16,6 +16,7 @@ namespace {
 constexpr unsigned kBlockSize = 4096;
 constexpr unsigned kChannels = 2;
 
+// The growing byte vector that the encoder writes the stream into, with its seek position.
 struct ByteSink {
   std::vector<std::uint8_t> bytes;
   std::size_t position = 0;
@@ -54,6 +55,7 @@ FLAC__StreamEncoderTellStatus tell_cb(const FLAC__StreamEncoder*, FLAC__uint64* 
   return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
 }
 
+// Deletes a libFLAC encoder when its owner goes.
 struct EncoderDeleter {
   void operator()(FLAC__StreamEncoder* e) const { FLAC__stream_encoder_delete(e); }
 };
@@ -120,6 +122,7 @@ bool keep_only_streaminfo(std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
+// The encoder with everything its callbacks reach.
 struct FlacStreamEncoder::State {
   // Declared before the encoder: deleting an unfinished encoder still writes
   // through the callbacks into the sink.
