@@ -24,7 +24,8 @@ def read_keys(path):
         if key.startswith("@"):
             continue
         placeholders = data.get("@" + key, {}).get("placeholders", {})
-        keys[key] = [(name, spec["type"]) for name, spec in placeholders.items() if "type" in spec]
+        keys[key] = [(name, details["type"]) for name, details in placeholders.items()
+                     if "type" in details]
     return keys
 
 
