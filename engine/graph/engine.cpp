@@ -200,6 +200,7 @@ void GraphEngine::run_nodes(std::size_t frames) noexcept {
     node.buffer.resize(frames);
     std::fill(node.buffer.begin(), node.buffer.end(), 0.0f);
   }
+  std::fill(g.source_known.begin(), g.source_known.end(), std::uint8_t{0});
 
   const std::size_t count = g.nodes.size();
   for (std::size_t position = 0; position < g.exec_order.size();) {
@@ -212,6 +213,7 @@ void GraphEngine::run_nodes(std::size_t frames) noexcept {
         g.drift_outputs[k] = drift.buffer.data();
       }
       Drift::process_group(g.drift_group.data(), g.drift_outputs.data(), run, frames);
+      for (std::size_t k = 0; k < run; ++k) g.source_known[g.exec_order[position + k]] = 0;
       position += run;
       continue;
     }
@@ -230,6 +232,7 @@ void GraphEngine::run_nodes(std::size_t frames) noexcept {
         g.fm_outputs[k] = voice.buffer.data();
       }
       FmVoice::process_group(g.fm_group.data(), g.fm_outputs.data(), size, frames);
+      for (std::size_t k = 0; k < size; ++k) g.source_known[g.fm_group_nodes[first + k]] = 0;
       ++position;
       continue;
     }
@@ -252,6 +255,7 @@ void GraphEngine::run_nodes(std::size_t frames) noexcept {
     }
     RuntimeNode& node = g.nodes[index];
     node.audio->process(input, node.buffer.data(), frames);
+    g.source_known[index] = 0;
   }
 }
 
@@ -260,8 +264,13 @@ void GraphEngine::apply_control_modulation(std::size_t target) noexcept {
   RuntimeNode& node = g.nodes[target];
   for (std::size_t k = g.control_offsets[target]; k < g.control_offsets[target + 1]; ++k) {
     const ControlInput& input = g.control_inputs[k];
-    const std::vector<float>& source = g.nodes[input.source].buffer;
-    const float v = source_value(source.data(), source.size(), input.modulator_source);
+    if (!g.source_known[input.source]) {
+      const std::vector<float>& source = g.nodes[input.source].buffer;
+      g.source_values[input.source] =
+          source_value(source.data(), source.size(), input.modulator_source);
+      g.source_known[input.source] = 1;
+    }
+    const float v = g.source_values[input.source];
     const float value = control_value(input, v, globals_, node.rhythm, sample_rate_);
     if (const std::optional<ParamId> param = param_of(input.port))
       node.audio->set(*param, value);

@@ -116,6 +116,8 @@ void build_routing(RuntimeGraph& g) {
   }
   g.control_offsets[count] = g.control_inputs.size();
   g.audio_offsets[count] = g.audio_sources.size();
+  g.source_values.assign(count, 0.0f);
+  g.source_known.assign(count, 0);
 
   // An audio edge into a missing node still counts as the source's output.
   std::vector<bool> has_audio_output(count, false);
@@ -232,6 +234,8 @@ void RuntimeGraph::clear() noexcept {
   audio_sources.clear();
   audio_offsets.clear();
   terminal_nodes.clear();
+  source_values.clear();
+  source_known.clear();
   drift_runs.clear();
   fm_deferred.clear();
   fm_group_offsets.clear();

@@ -55,6 +55,12 @@ struct RuntimeGraph {
   std::vector<std::size_t> audio_sources;
   std::vector<std::size_t> audio_offsets;
   std::vector<std::size_t> terminal_nodes;
+  // Per node, its output reduced to one control number for the current
+  // block, and whether that number is known: several connections from one
+  // source then reduce its block once. A node's number is forgotten when
+  // it renders, since its buffer changes then.
+  std::vector<float> source_values;
+  std::vector<std::uint8_t> source_known;
   // Per position in exec_order: how many drifts render together from there
   // (1 for any other node), with room for one group's node and output
   // pointers.
