@@ -1,6 +1,9 @@
 #include "engine/nodes/reverb.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/nodes/dsp_math.h"
@@ -8,6 +11,18 @@
 namespace tonalith {
 
 namespace {
+
+using f4 = float __attribute__((vector_size(16)));
+
+f4 load4(const float* p) noexcept {
+  f4 x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+
+void store4(float* p, f4 x) noexcept {
+  std::memcpy(p, &x, sizeof x);
+}
 
 constexpr std::array<std::size_t, Reverb::kCombCount> kCombTunings = {1116, 1188, 1277, 1356,
                                                                       1422, 1491, 1557, 1617};
@@ -51,52 +66,86 @@ Reverb::Reverb(float sample_rate)
       left_allpasses_(make_bank<AllPass>(sample_rate, kAllPassTunings, 0)),
       right_allpasses_(make_bank<AllPass>(sample_rate, kAllPassTunings, kStereoSpread)) {}
 
-// The elements run a block at a time with their state in locals. A group of
-// combs walks the block together, four to a vector: lane k computes exactly
-// comb k's scalar step, the filter stores of the group advance side by side,
-// and each sample's sum is still built in comb order. Segments end where any
-// buffer of the group wraps, so the inner loop has no wrap test.
-template <std::size_t K>
-void Reverb::run_combs(Comb* combs, const float* v, float* sum, std::size_t n) noexcept {
-  using f4 = float __attribute__((vector_size(16)));
-  static_assert(K % 4 == 0);
+// The elements run a block at a time with their state in locals. The
+// sixteen combs of both banks walk the block together, four to a vector:
+// lane k computes exactly comb k's scalar step, and four filter-store
+// recursions advance side by side. Four samples at a time, each comb's four
+// buffer values load as one vector, which adds to the bank's four sums in
+// comb order and transposes into the four steps' lanes; the written values
+// transpose back. Segments end where any buffer wraps, so the inner loops
+// have no wrap test; a segment's last samples step one at a time.
+void Reverb::run_combs(Comb* left, Comb* right, const float* v, float* left_sum, float* right_sum,
+                       std::size_t n) noexcept {
+  constexpr std::size_t K = 2 * kCombCount;
   constexpr std::size_t kVectors = K / 4;
+  constexpr std::size_t kVectorsPerBank = kCombCount / 4;
+  static_assert(kCombCount % 4 == 0);
   float* buffer[K];
   std::size_t index[K], size[K];
   f4 store[kVectors], feedback[kVectors], damp1[kVectors], damp2[kVectors];
   for (std::size_t k = 0; k < K; ++k) {
-    buffer[k] = combs[k].buffer_.data();
-    index[k] = combs[k].index_;
-    size[k] = combs[k].buffer_.size();
-    store[k / 4][k % 4] = combs[k].filter_store_;
-    feedback[k / 4][k % 4] = combs[k].feedback_;
-    damp1[k / 4][k % 4] = combs[k].damp1_;
-    damp2[k / 4][k % 4] = combs[k].damp2_;
+    Comb& comb = k < kCombCount ? left[k] : right[k - kCombCount];
+    buffer[k] = comb.buffer_.data();
+    index[k] = comb.index_;
+    size[k] = comb.buffer_.size();
+    store[k / 4][k % 4] = comb.filter_store_;
+    feedback[k / 4][k % 4] = comb.feedback_;
+    damp1[k / 4][k % 4] = comb.damp1_;
+    damp2[k / 4][k % 4] = comb.damp2_;
   }
+  float* const sums[2] = {left_sum, right_sum};
   for (std::size_t i = 0; i < n;) {
     std::size_t run = n - i;
     for (std::size_t k = 0; k < K; ++k) run = std::min(run, size[k] - index[k]);
     float* slot[K];
     for (std::size_t k = 0; k < K; ++k) slot[k] = buffer[k] + index[k];
-    for (std::size_t j = 0; j < run; ++j) {
-      const float input = v[i + j];
-      float s = sum[i + j];
-#pragma GCC unroll 4
-      for (std::size_t g = 0; g < kVectors; ++g) {
-        float* const* lane = slot + 4 * g;
-        const f4 y = {lane[0][j], lane[1][j], lane[2][j], lane[3][j]};
-        store[g] = y * damp2[g] + store[g] * damp1[g];
-        const f4 written = input + store[g] * feedback[g];
-        lane[0][j] = written[0];
-        lane[1][j] = written[1];
-        lane[2][j] = written[2];
-        lane[3][j] = written[3];
-        s += y[0];
-        s += y[1];
-        s += y[2];
-        s += y[3];
+    std::size_t j = 0;
+    for (; j + 4 <= run; j += 4) {
+      const float* input = v + i + j;
+      for (std::size_t bank = 0; bank < 2; ++bank) {
+        float* sum = sums[bank] + i + j;
+        f4 s = load4(sum);
+#pragma GCC unroll 2
+        for (std::size_t h = 0; h < kVectorsPerBank; ++h) {
+          const std::size_t g = bank * kVectorsPerBank + h;
+          float* const* lane = slot + 4 * g;
+          __m128 c0 = load4(lane[0] + j), c1 = load4(lane[1] + j);
+          __m128 c2 = load4(lane[2] + j), c3 = load4(lane[3] + j);
+          s += c0;
+          s += c1;
+          s += c2;
+          s += c3;
+          _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+          const f4 y[4] = {c0, c1, c2, c3};
+          __m128 w[4];
+          for (std::size_t t = 0; t < 4; ++t) {
+            store[g] = y[t] * damp2[g] + store[g] * damp1[g];
+            w[t] = input[t] + store[g] * feedback[g];
+          }
+          _MM_TRANSPOSE4_PS(w[0], w[1], w[2], w[3]);
+          for (std::size_t l = 0; l < 4; ++l) store4(lane[l] + j, w[l]);
+        }
+        store4(sum, s);
       }
-      sum[i + j] = s;
+    }
+    for (; j < run; ++j) {
+      const float input = v[i + j];
+      for (std::size_t bank = 0; bank < 2; ++bank) {
+        float s = sums[bank][i + j];
+        for (std::size_t h = 0; h < kVectorsPerBank; ++h) {
+          const std::size_t g = bank * kVectorsPerBank + h;
+          float* const* lane = slot + 4 * g;
+          const f4 y = {lane[0][j], lane[1][j], lane[2][j], lane[3][j]};
+          store[g] = y * damp2[g] + store[g] * damp1[g];
+          const f4 written = input + store[g] * feedback[g];
+          for (std::size_t l = 0; l < 4; ++l) lane[l][j] = written[l];
+          s += y[0];
+          s += y[1];
+          s += y[2];
+          s += y[3];
+        }
+        sums[bank][i + j] = s;
+      }
     }
     for (std::size_t k = 0; k < K; ++k) {
       index[k] += run;
@@ -105,8 +154,9 @@ void Reverb::run_combs(Comb* combs, const float* v, float* sum, std::size_t n) n
     i += run;
   }
   for (std::size_t k = 0; k < K; ++k) {
-    combs[k].index_ = index[k];
-    combs[k].filter_store_ = store[k / 4][k % 4];
+    Comb& comb = k < kCombCount ? left[k] : right[k - kCombCount];
+    comb.index_ = index[k];
+    comb.filter_store_ = store[k / 4][k % 4];
   }
 }
 
@@ -133,8 +183,6 @@ void Reverb::run_allpass(AllPass& allpass, float* x, std::size_t n) noexcept {
 
 void Reverb::process(const float* in, float* out, std::size_t n) noexcept {
   constexpr std::size_t kChunk = 256;
-  constexpr std::size_t kGroup = 8;
-  static_assert(kCombCount % kGroup == 0);
   float v[kChunk], left[kChunk], right[kChunk];
   for (std::size_t start = 0; start < n; start += kChunk) {
     const std::size_t m = std::min(kChunk, n - start);
@@ -142,10 +190,7 @@ void Reverb::process(const float* in, float* out, std::size_t n) noexcept {
     for (std::size_t i = 0; i < m; ++i) v[i] = 0.015f * x[i];
     std::fill_n(left, m, 0.0f);
     std::fill_n(right, m, 0.0f);
-    for (std::size_t g = 0; g < kCombCount; g += kGroup)
-      run_combs<kGroup>(&left_combs_[g], v, left, m);
-    for (std::size_t g = 0; g < kCombCount; g += kGroup)
-      run_combs<kGroup>(&right_combs_[g], v, right, m);
+    run_combs(left_combs_.data(), right_combs_.data(), v, left, right, m);
     for (auto& allpass : left_allpasses_) run_allpass(allpass, left, m);
     for (auto& allpass : right_allpasses_) run_allpass(allpass, right, m);
     float* y = out + start;

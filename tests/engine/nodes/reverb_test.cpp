@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "engine/nodes/reverb.h"
@@ -101,6 +102,38 @@ TEST(ReverbTest, ResetSilencesTheTail) {
   std::vector<float> silence(3000, 0.0f);
   r.process(silence.data(), out.data(), out.size());
   for (float v : out) ASSERT_EQ(v, 0.0f);
+}
+
+// The block form must give exactly what stepping every element once per
+// sample gives, across buffer wraps, at odd block lengths, and at a rate
+// whose combs are shorter than a block.
+TEST(ReverbTest, BlocksMatchSampleBySampleElements) {
+  for (const float rate : {48000.0f, 2000.0f}) {
+    Reverb r(rate);
+    r.set_param("room_size", 0.93f);
+    r.set_param("damping", 0.27f);
+    r.set_param("mix", 0.6f);
+    std::array<Comb, Reverb::kCombCount> left = r.left_combs(), right = r.right_combs();
+    std::array<AllPass, Reverb::kAllPassCount> left_ap = r.left_allpasses(),
+                                               right_ap = r.right_allpasses();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (const std::size_t n : {1u, 3u, 509u, 1000u, 2u, 257u, 4096u}) {
+      std::vector<float> in(n), out(n);
+      for (float& x : in) x = noise(random);
+      r.process(in.data(), out.data(), n);
+      for (std::size_t i = 0; i < n; ++i) {
+        const float v = 0.015f * in[i];
+        float l = 0.0f, rr = 0.0f;
+        for (Comb& c : left) l += c.step(v);
+        for (Comb& c : right) rr += c.step(v);
+        for (AllPass& a : left_ap) l = a.step(l);
+        for (AllPass& a : right_ap) rr = a.step(rr);
+        const float expected = (1.0f - 0.6f) * in[i] + 0.6f * ((l + rr) * 0.5f);
+        ASSERT_EQ(out[i], expected) << rate << " " << n << " " << i;
+      }
+    }
+  }
 }
 
 }  // namespace
