@@ -66,34 +66,30 @@ Reverb::Reverb(float sample_rate)
       left_allpasses_(make_bank<AllPass>(sample_rate, kAllPassTunings, 0)),
       right_allpasses_(make_bank<AllPass>(sample_rate, kAllPassTunings, kStereoSpread)) {}
 
-// The elements run a block at a time with their state in locals. The
-// sixteen combs of both banks walk the block together, four to a vector:
-// lane k computes exactly comb k's scalar step, and four filter-store
-// recursions advance side by side. Four samples at a time, each comb's four
-// buffer values load as one vector, which adds to the bank's four sums in
-// comb order and transposes into the four steps' lanes; the written values
-// transpose back. Segments end where any buffer wraps, so the inner loops
-// have no wrap test; a segment's last samples step one at a time.
-void Reverb::run_combs(Comb* left, Comb* right, const float* v, float* left_sum, float* right_sum,
-                       std::size_t n) noexcept {
-  constexpr std::size_t K = 2 * kCombCount;
+// The elements run a block at a time with their state in locals. A bank's
+// combs walk the block together, four to a vector: lane k computes exactly
+// comb k's scalar step, and the filter-store recursions advance side by
+// side. Four samples at a time, each comb's four buffer values load as one
+// vector, which adds to the four sums in comb order and transposes into the
+// four steps' lanes; the written values transpose back. Segments end where
+// any buffer wraps, so the inner loops have no wrap test; a segment's last
+// samples step one at a time.
+void Reverb::run_combs(Comb* combs, const float* v, float* sum, std::size_t n) noexcept {
+  constexpr std::size_t K = kCombCount;
   constexpr std::size_t kVectors = K / 4;
-  constexpr std::size_t kVectorsPerBank = kCombCount / 4;
-  static_assert(kCombCount % 4 == 0);
+  static_assert(K % 4 == 0);
   float* buffer[K];
   std::size_t index[K], size[K];
   f4 store[kVectors], feedback[kVectors], damp1[kVectors], damp2[kVectors];
   for (std::size_t k = 0; k < K; ++k) {
-    Comb& comb = k < kCombCount ? left[k] : right[k - kCombCount];
-    buffer[k] = comb.buffer_.data();
-    index[k] = comb.index_;
-    size[k] = comb.buffer_.size();
-    store[k / 4][k % 4] = comb.filter_store_;
-    feedback[k / 4][k % 4] = comb.feedback_;
-    damp1[k / 4][k % 4] = comb.damp1_;
-    damp2[k / 4][k % 4] = comb.damp2_;
+    buffer[k] = combs[k].buffer_.data();
+    index[k] = combs[k].index_;
+    size[k] = combs[k].buffer_.size();
+    store[k / 4][k % 4] = combs[k].filter_store_;
+    feedback[k / 4][k % 4] = combs[k].feedback_;
+    damp1[k / 4][k % 4] = combs[k].damp1_;
+    damp2[k / 4][k % 4] = combs[k].damp2_;
   }
-  float* const sums[2] = {left_sum, right_sum};
   for (std::size_t i = 0; i < n;) {
     std::size_t run = n - i;
     for (std::size_t k = 0; k < K; ++k) run = std::min(run, size[k] - index[k]);
@@ -102,50 +98,54 @@ void Reverb::run_combs(Comb* left, Comb* right, const float* v, float* left_sum,
     std::size_t j = 0;
     for (; j + 4 <= run; j += 4) {
       const float* input = v + i + j;
-      for (std::size_t bank = 0; bank < 2; ++bank) {
-        float* sum = sums[bank] + i + j;
-        f4 s = load4(sum);
-#pragma GCC unroll 2
-        for (std::size_t h = 0; h < kVectorsPerBank; ++h) {
-          const std::size_t g = bank * kVectorsPerBank + h;
-          float* const* lane = slot + 4 * g;
-          __m128 c0 = load4(lane[0] + j), c1 = load4(lane[1] + j);
-          __m128 c2 = load4(lane[2] + j), c3 = load4(lane[3] + j);
-          s += c0;
-          s += c1;
-          s += c2;
-          s += c3;
-          _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
-          const f4 y[4] = {c0, c1, c2, c3};
-          __m128 w[4];
-          for (std::size_t t = 0; t < 4; ++t) {
-            store[g] = y[t] * damp2[g] + store[g] * damp1[g];
-            w[t] = input[t] + store[g] * feedback[g];
-          }
-          _MM_TRANSPOSE4_PS(w[0], w[1], w[2], w[3]);
-          for (std::size_t l = 0; l < 4; ++l) store4(lane[l] + j, w[l]);
-        }
-        store4(sum, s);
+      f4 s = load4(sum + i + j);
+#pragma GCC unroll 4
+      for (std::size_t g = 0; g < kVectors; ++g) {
+        float* const* lane = slot + 4 * g;
+        __m128 c0 = load4(lane[0] + j), c1 = load4(lane[1] + j);
+        __m128 c2 = load4(lane[2] + j), c3 = load4(lane[3] + j);
+        s += c0;
+        s += c1;
+        s += c2;
+        s += c3;
+        _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+        f4 st = store[g];
+        st = c0 * damp2[g] + st * damp1[g];
+        __m128 w0 = input[0] + st * feedback[g];
+        st = c1 * damp2[g] + st * damp1[g];
+        __m128 w1 = input[1] + st * feedback[g];
+        st = c2 * damp2[g] + st * damp1[g];
+        __m128 w2 = input[2] + st * feedback[g];
+        st = c3 * damp2[g] + st * damp1[g];
+        __m128 w3 = input[3] + st * feedback[g];
+        store[g] = st;
+        _MM_TRANSPOSE4_PS(w0, w1, w2, w3);
+        store4(lane[0] + j, w0);
+        store4(lane[1] + j, w1);
+        store4(lane[2] + j, w2);
+        store4(lane[3] + j, w3);
       }
+      store4(sum + i + j, s);
     }
     for (; j < run; ++j) {
       const float input = v[i + j];
-      for (std::size_t bank = 0; bank < 2; ++bank) {
-        float s = sums[bank][i + j];
-        for (std::size_t h = 0; h < kVectorsPerBank; ++h) {
-          const std::size_t g = bank * kVectorsPerBank + h;
-          float* const* lane = slot + 4 * g;
-          const f4 y = {lane[0][j], lane[1][j], lane[2][j], lane[3][j]};
-          store[g] = y * damp2[g] + store[g] * damp1[g];
-          const f4 written = input + store[g] * feedback[g];
-          for (std::size_t l = 0; l < 4; ++l) lane[l][j] = written[l];
-          s += y[0];
-          s += y[1];
-          s += y[2];
-          s += y[3];
-        }
-        sums[bank][i + j] = s;
+      float s = sum[i + j];
+#pragma GCC unroll 4
+      for (std::size_t g = 0; g < kVectors; ++g) {
+        float* const* lane = slot + 4 * g;
+        const f4 y = {lane[0][j], lane[1][j], lane[2][j], lane[3][j]};
+        store[g] = y * damp2[g] + store[g] * damp1[g];
+        const f4 written = input + store[g] * feedback[g];
+        lane[0][j] = written[0];
+        lane[1][j] = written[1];
+        lane[2][j] = written[2];
+        lane[3][j] = written[3];
+        s += y[0];
+        s += y[1];
+        s += y[2];
+        s += y[3];
       }
+      sum[i + j] = s;
     }
     for (std::size_t k = 0; k < K; ++k) {
       index[k] += run;
@@ -154,9 +154,8 @@ void Reverb::run_combs(Comb* left, Comb* right, const float* v, float* left_sum,
     i += run;
   }
   for (std::size_t k = 0; k < K; ++k) {
-    Comb& comb = k < kCombCount ? left[k] : right[k - kCombCount];
-    comb.index_ = index[k];
-    comb.filter_store_ = store[k / 4][k % 4];
+    combs[k].index_ = index[k];
+    combs[k].filter_store_ = store[k / 4][k % 4];
   }
 }
 
@@ -190,7 +189,8 @@ void Reverb::process(const float* in, float* out, std::size_t n) noexcept {
     for (std::size_t i = 0; i < m; ++i) v[i] = 0.015f * x[i];
     std::fill_n(left, m, 0.0f);
     std::fill_n(right, m, 0.0f);
-    run_combs(left_combs_.data(), right_combs_.data(), v, left, right, m);
+    run_combs(left_combs_.data(), v, left, m);
+    run_combs(right_combs_.data(), v, right, m);
     for (auto& allpass : left_allpasses_) run_allpass(allpass, left, m);
     for (auto& allpass : right_allpasses_) run_allpass(allpass, right, m);
     float* y = out + start;

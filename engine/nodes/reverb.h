@@ -93,11 +93,10 @@ class Reverb final : public AudioNode {
 
  private:
   void update_combs(float room_size, float damping) noexcept;
-  // Runs both banks over the n inputs v and adds each bank's outputs into
-  // its sum, in comb order per sample, exactly as stepping each comb per
-  // sample would.
-  static void run_combs(Comb* left, Comb* right, const float* v, float* left_sum, float* right_sum,
-                        std::size_t n) noexcept;
+  // Runs one bank of combs over the n inputs v and adds their outputs into
+  // sum, in comb order per sample, exactly as stepping each comb per sample
+  // would.
+  static void run_combs(Comb* combs, const float* v, float* sum, std::size_t n) noexcept;
   // Passes the n samples of x through one all-pass, in place.
   static void run_allpass(AllPass& allpass, float* x, std::size_t n) noexcept;
 
