@@ -85,22 +85,21 @@ click_at() {
   xdotool mousemove --sync $(( X + $1 )) $(( Y + $2 )) click 1
 }
 
-# explore_x [LANGUAGE]: the x of the Explore button in the window, the
-# second of the five controls that the control row spreads evenly (24
-# insets, four 48-wide icon buttons, Explore about 137 wide in English);
-# Arabic mirrors the row.
-explore_x() {
-  local x=$(( 24 + 2 * (WIDTH - 48 - 4 * 48 - 137) / 6 + 48 + 137 / 2 ))
-  [ "${1:-}" = ar ] && x=$(( WIDTH - x ))
+# The control row spreads five controls evenly between 24 insets: four
+# 48-wide icon buttons and Explore, about 137 wide in English, with equal
+# gaps around each; Arabic mirrors the row.
+#   control_x N [LANGUAGE]: the x of the centre of the Nth control (1 to 5).
+control_x() {
+  local explore=137 icon=48
+  local gap=$(( (WIDTH - 48 - 4 * icon - explore) / 6 ))
+  local x=$(( 24 + $1 * gap + ($1 - 1) * icon ))
+  if (( $1 == 2 )); then x=$(( x + explore / 2 )); else x=$(( x + icon / 2 )); fi
+  (( $1 > 2 )) && x=$(( x + explore - icon ))
+  [ "${2:-}" = ar ] && x=$(( WIDTH - x ))
   echo "$x"
 }
-
-# save_x: the x of the save button, the last of the five controls.
-save_x() {
-  local x=$(( WIDTH - 24 - (WIDTH - 48 - 4 * 48 - 137) / 6 - 48 / 2 ))
-  [ "${1:-}" = ar ] && x=$(( WIDTH - x ))
-  echo "$x"
-}
+explore_x() { control_x 2 "${1:-}"; }
+save_x() { control_x 5 "${1:-}"; }
 
 # close_window: asks the window to close, as its close button would.
 close_window() {
