@@ -3,12 +3,14 @@ import QtQuick.Templates as T
 
 // A Material 3 snack bar: a short message at the bottom of the window on the
 // inverse surface, closing by itself after `duration` ms. `show(text)`
-// replaces what shows.
+// replaces what shows. `bottomGap` lifts it above controls at the
+// window's bottom edge, which it would otherwise cover.
 T.Popup {
     id: control
 
     property string text
     property int duration: 4000
+    property real bottomGap: 16
 
     function show(message) {
         text = message
@@ -18,7 +20,7 @@ T.Popup {
 
     parent: T.Overlay.overlay
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height - 16 : 0
+    y: parent ? parent.height - height - bottomGap : 0
     width: parent ? Math.min(parent.width - 32, Math.max(344, implicitContentWidth + leftPadding + rightPadding)) : 344
     // A template popup has no implicit height of its own: without this the bar is 0 high.
     implicitHeight: implicitContentHeight + topPadding + bottomPadding

@@ -286,6 +286,9 @@ Item {
         sound: pageState.sound
         currentGraph: pageState.currentGraph
         hasCurrentSound: pageState.hasCurrentSound
+        // Messages show just above the evolution switch, over the picture, so
+        // that the switch and the control row stay in reach.
+        messageBottomMargin: body.height - upperArea.height + 8
         onSnapshotLoaded: (graphJson) => pageState.takeLoadedSound(graphJson)
     }
 

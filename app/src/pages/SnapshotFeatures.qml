@@ -14,6 +14,8 @@ Item {
     property QtObject sound
     property string currentGraph
     property bool hasCurrentSound: false
+    // How far above the window's bottom edge the messages show.
+    property real messageBottomMargin: 16
     readonly property SnapshotLibrary library: library
     signal snapshotLoaded(string graphJson)
 
@@ -104,5 +106,6 @@ Item {
     SnackBar {
         id: messages
         objectName: "snackBar"
+        bottomGap: root.messageBottomMargin
     }
 }

@@ -133,6 +133,24 @@ Item {
             compare(child("waveformStrip").height, 200)
         }
 
+        // A message must leave the evolution switch and the control row in
+        // reach, in both layouts.
+        function test_messagesShowAboveTheControls_data() {
+            return [{ tag: "regular", height: 760 }, { tag: "compact", height: 480 }]
+        }
+        function test_messagesShowAboveTheControls(data) {
+            root.height = data.height
+            mouseClick(child("exploreButton"))
+            child("snapshotFeatures").showMessage("Saved snapshot \"Rain\"")
+            const bar = child("snackBar")
+            tryCompare(bar, "opened", true)
+            // The bar's y is in the window, as is root's (0, 0).
+            const barBottom = bar.y + bar.height
+            const switchTop = child("evolutionSwitch").mapToItem(root, 0, 0).y
+            verify(barBottom <= switchTop, barBottom + " above " + switchTop)
+            verify(bar.y > child("appBar").height, "below the app bar")
+        }
+
         function test_schemeSelector() {
             mouseClick(child("schemeButton"))
             const sheet = child("schemeSheet")
