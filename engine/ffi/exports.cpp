@@ -85,37 +85,41 @@ std::optional<SoundGraph> mutated(const std::shared_ptr<const SoundGraph>& store
 // A mutation in the same three steps as a load: the stored graph is taken
 // under the lock, written, read back, mutated and built without it, and the
 // result swapped in under it. Should another call have loaded a graph in
-// between, the mutation is done again on that one with the lock held
-// throughout, so that it never undoes the other load.
+// between, the mutation starts again from that one, so that it never undoes
+// the other load; after a few such races it is done with the lock held
+// throughout, so that it ends however busy the other callers are.
 int32_t mutate_without_blocking(std::uint64_t seed, float amount) {
+  constexpr int kAttemptsWithoutLock = 3;
   const EngineHandle shared = get_engine();
   if (!shared) return kMissing;
   tonalith::GraphEngine& engine = shared->engine;
-  tonalith::GraphEngine::LoadContext context;
-  std::shared_ptr<const SoundGraph> stored;
-  {
-    std::lock_guard lock(shared->mutex);
-    context = engine.load_context();
-    stored = engine.loaded_graph();
-  }
-  std::optional<SoundGraph> graph = mutated(stored, seed, amount);
-  if (!graph) return kNoGraph;
-  std::unique_ptr<tonalith::RuntimeGraph> built =
-      engine.build(std::make_shared<const SoundGraph>(std::move(*graph)), context);
+  // Declared before the lock, so that they are freed after it is released.
   std::unique_ptr<tonalith::RuntimeGraph> replaced;
-  std::unique_ptr<tonalith::RuntimeGraph> outdated;
-  {
-    std::lock_guard lock(shared->mutex);
-    if (engine.loaded_graph() != stored) {
-      outdated = std::move(built);
-      graph = mutated(engine.loaded_graph(), seed, amount);
-      if (!graph) return kNoGraph;
+  std::unique_ptr<tonalith::RuntimeGraph> built;
+  for (int attempt = 1;; ++attempt) {
+    tonalith::GraphEngine::LoadContext context;
+    std::shared_ptr<const SoundGraph> stored;
+    {
+      std::lock_guard lock(shared->mutex);
       context = engine.load_context();
-      built = engine.build(std::make_shared<const SoundGraph>(std::move(*graph)), context);
+      stored = engine.loaded_graph();
     }
-    replaced = engine.install(std::move(built), context);
+    std::optional<SoundGraph> graph = mutated(stored, seed, amount);
+    if (!graph) return kNoGraph;
+    built = engine.build(std::make_shared<const SoundGraph>(std::move(*graph)), context);
+    std::unique_lock lock(shared->mutex);
+    if (engine.loaded_graph() == stored) {
+      replaced = engine.install(std::move(built), context);
+      return kOk;
+    }
+    if (attempt < kAttemptsWithoutLock) continue;
+    graph = mutated(engine.loaded_graph(), seed, amount);
+    if (!graph) return kNoGraph;
+    context = engine.load_context();
+    replaced = engine.install(
+        engine.build(std::make_shared<const SoundGraph>(std::move(*graph)), context), context);
+    return kOk;
   }
-  return kOk;
 }
 
 // The first engine exists before the stream that tells its buffer size. A

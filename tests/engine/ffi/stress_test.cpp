@@ -70,8 +70,8 @@ TEST(Stress, ExportsAgainstTheDeviceCallback) {
 
 // The hand-over of built graphs and fresh engines: loads, mutations and
 // engine replacement from two control threads at once, against the device
-// callback. A mutation that finds another load swapped in meanwhile is
-// redone on that one.
+// callback. A mutation that finds another load swapped in meanwhile starts
+// again from that one.
 TEST(Stress, HandOverAgainstTheDeviceCallback) {
   ASSERT_GE(engine_init(), 0);
   ASSERT_EQ(engine_generate_random(3, 4, 1), 0);
