@@ -10,6 +10,8 @@
 namespace tonalith::audio_output {
 namespace {
 
+constexpr Uint16 kRequestedBufferFrames = 512;
+
 std::once_flag g_sdl_once;
 bool g_sdl_ready = false;
 
@@ -97,7 +99,12 @@ std::optional<std::string> start_output_stream(std::uint32_t sample_rate, FillCa
   want.freq = static_cast<int>(sample_rate);
   want.format = AUDIO_F32SYS;
   want.channels = 2;
-  want.samples = 0;  // the device's default buffer size
+  // SDL cannot ask the device for its default buffer: given 0 it guesses
+  // 46 ms, rounded up to 4096 frames (85 ms at 48 kHz), and the level and
+  // waveform the screen shows would then move only twelve times a second.
+  // 512 frames is what audio devices commonly default to; the server may
+  // grant another size, which the engine reserves for.
+  want.samples = kRequestedBufferFrames;
   want.callback = sdl_callback;
   SDL_AudioSpec have{};
   const SDL_AudioDeviceID device =
