@@ -12,8 +12,12 @@ MaterialDialog {
     property bool flacSupported: false
     property string format: "wav"
     signal saveRequested(string format, string name, string tags)
+    // Set by the first Save: a second click while the dialog fades out, or
+    // one queued behind the save's render, must not save again.
+    property bool _answered: false
 
     function ask(flac) {
+        _answered = false
         flacSupported = flac
         format = "wav"
         nameField.text = ""
@@ -62,6 +66,8 @@ MaterialDialog {
             objectName: "saveConfirmButton"
             text: Texts.save
             onClicked: {
+                if (dialog._answered) return
+                dialog._answered = true
                 dialog.close()
                 dialog.saveRequested(dialog.format, nameField.text, tagsField.text)
             }

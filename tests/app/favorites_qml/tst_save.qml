@@ -87,6 +87,26 @@ Item {
             compare(hooks.listFiles(documents + "/recordings"), [snapshot.id + ".wav"])
         }
 
+        // A double click on Save: the second click reaches a closing dialog,
+        // or waits behind the first save's render; either way one snapshot.
+        function test_doubleClickOnSaveSavesOnce() {
+            start(hooks.realSound())
+            features.saveFavorite()
+            tryCompare(dialog(), "opened", true)
+            findChild(features, "snapshotNameField").text = "Double"
+            const save = findChild(features, "saveConfirmButton")
+            mouseClick(save)
+            mouseClick(save)
+            tryCompare(dialog(), "visible", false)
+            tryCompare(features.library, "count", 1)
+            wait(300)
+            compare(features.library.count, 1)
+            tryVerify(() => stored().length === 1)
+            // The next save is answered again.
+            fillIn("Second", "")
+            tryCompare(features.library, "count", 2)
+        }
+
         function test_emptyTagsGiveNoTags() {
             start(hooks.realSound())
             fillIn("Plain", "")
