@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDebug>
 #include <QDesktopServices>
 
 namespace {
@@ -35,5 +36,7 @@ void DBusFileManager::showItems(const QStringList& fileUrls, Done done) {
 }
 
 void DBusFileManager::openFolder(const QUrl& folder) {
-  QDesktopServices::openUrl(folder);
+  // The share still answers: the message the user saw names the file.
+  if (!QDesktopServices::openUrl(folder))
+    qDebug().noquote() << QStringLiteral("share: cannot open ") + folder.toLocalFile();
 }
