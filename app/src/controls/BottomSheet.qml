@@ -2,18 +2,20 @@ import QtQuick
 import QtQuick.Templates as T
 
 // A Material 3 modal bottom sheet: slides up from the bottom edge, top
-// corners 28 on the low surface container, a drag handle on top, at most
-// 640 wide. A downward swipe, a tap outside or Escape closes it. The sheet
+// corners 28 on the low surface container, a drag handle on top (unless the
+// content draws its own), at most 640 wide. A downward swipe, a tap outside or Escape closes it. The sheet
 // takes the height its content needs, up to the window's height less 56.
 T.Drawer {
     id: control
+
+    property bool showDragHandle: true
 
     parent: T.Overlay.overlay
     edge: Qt.BottomEdge
     modal: true
     width: parent ? parent.width : 0
     height: Math.min(implicitHeight, parent ? parent.height - 56 : implicitHeight)
-    topPadding: 36
+    topPadding: showDragHandle ? 36 : 8
     leftPadding: Math.max(0, (width - 640) / 2)
     rightPadding: leftPadding
     bottomPadding: 0
@@ -36,6 +38,7 @@ T.Drawer {
             radius: Theme.shapeExtraLarge
             color: Theme.surfaceContainerLow
             Rectangle {
+                visible: control.showDragHandle
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 16
                 width: 32

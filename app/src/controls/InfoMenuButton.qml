@@ -88,10 +88,11 @@ Item {
             spacing: 8
 
             Item {
-                // Room for the glow around the icon.
+                // Room for the glow around the icon: its radius and the one
+                // pixel it reaches beyond the icon.
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 12
-                Layout.bottomMargin: 12
+                Layout.topMargin: 23
+                Layout.bottomMargin: 23
                 implicitWidth: 96
                 implicitHeight: 96
                 GE.RectangularGlow {

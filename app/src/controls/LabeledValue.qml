@@ -17,7 +17,8 @@ Item {
         width: 84
         font: Theme.bodyMedium
         color: Theme.alpha(Theme.contentOnSurface, 0.6)
-        elide: Text.ElideRight
+        // Long labels of some languages take a second line.
+        wrapMode: Text.Wrap
     }
     TextEdit {
         id: valueText

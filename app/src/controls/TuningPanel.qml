@@ -77,7 +77,8 @@ Column {
                 text: TuningParams.label(Texts.language, row.modelData)
                 font: Theme.bodyMedium
                 color: Theme.contentOnSurfaceVariant
-                elide: Text.ElideRight
+                // Long labels of some languages take a second line.
+                wrapMode: Text.Wrap
             }
             MaterialSlider {
                 id: slider

@@ -201,15 +201,37 @@ Item {
                 spacing: 0
 
                 Item { Layout.fillWidth: true }
-                IconButton {
-                    objectName: "recordButton"
-                    variant: "tonal"
-                    iconName: Icons.fiberManualRecord
-                    iconSize: 32
-                    iconColor: "#F44336"
-                    toolTip: Texts.recordTooltip
-                    enabled: pageState.hasCurrentSound
-                    onClicked: features.showRecordSheet()
+                Item {
+                    Layout.preferredWidth: recordButton.implicitWidth
+                    Layout.preferredHeight: recordButton.implicitHeight
+                    IconButton {
+                        id: recordButton
+                        objectName: "recordButton"
+                        anchors.fill: parent
+                        variant: "tonal"
+                        iconName: Icons.fiberManualRecord
+                        iconSize: 32
+                        iconColor: "#F44336"
+                        toolTip: Texts.recordTooltip
+                        enabled: pageState.hasCurrentSound
+                        onClicked: features.showRecordSheet()
+                    }
+                    // A disabled button sees no hover; its tooltip still says
+                    // what it will do. Takes no presses, and only while the
+                    // button is disabled.
+                    MouseArea {
+                        id: recordHover
+                        objectName: "recordHover"
+                        anchors.fill: parent
+                        enabled: !recordButton.enabled
+                        hoverEnabled: true
+                        acceptedButtons: Qt.NoButton
+                    }
+                    MaterialToolTip {
+                        objectName: "disabledRecordToolTip"
+                        text: Texts.recordTooltip
+                        visible: recordHover.enabled && recordHover.containsMouse
+                    }
                 }
                 Item { Layout.fillWidth: true }
                 Item {
@@ -336,14 +358,25 @@ Item {
     BottomSheet {
         id: tuningSheet
         objectName: "tuningSheet"
+        // The panel's header carries the handle.
+        showDragHandle: false
 
-        TuningPanel {
-            objectName: "tuningPanel"
+        // Scrolls when the window is too short for all seven rows.
+        Flickable {
             width: parent.width
-            bottomPadding: 16
-            values: pageState.globalValues
-            onChanged: (key, value) => pageState.setGlobalParam(key, value)
-            onReset: pageState.resetGlobalParams()
+            implicitHeight: tuningPanel.implicitHeight
+            height: Math.min(implicitHeight, tuningSheet.availableHeight)
+            contentHeight: tuningPanel.implicitHeight
+            clip: true
+            TuningPanel {
+                id: tuningPanel
+                objectName: "tuningPanel"
+                width: parent.width
+                bottomPadding: 16
+                values: pageState.globalValues
+                onChanged: (key, value) => pageState.setGlobalParam(key, value)
+                onReset: pageState.resetGlobalParams()
+            }
         }
     }
 }

@@ -43,6 +43,15 @@ Item {
             compare(child("waveformStrip").opacity, 0)
             compare(st.schemeIndex, 1)
             compare(child("schemeButton").toolTip, "Visual theme: Breathing Nebula")
+            // The disabled record button still explains itself on hover. The
+            // pointer is moved again and again, as the test window's own
+            // hover updates forget where it rests.
+            for (let i = 0; i < 20 && !child("disabledRecordToolTip").visible; ++i) {
+                mouseMove(child("recordButton"))
+                wait(50)
+            }
+            verify(child("disabledRecordToolTip").visible)
+            compare(child("disabledRecordToolTip").text, "Record & Share")
         }
 
         function test_exploreStartsASoundAndFlashesTheStrip() {
