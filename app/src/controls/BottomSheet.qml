@@ -3,8 +3,9 @@ import QtQuick.Templates as T
 
 // A Material 3 modal bottom sheet: slides up from the bottom edge, top
 // corners 28 on the low surface container, a drag handle on top (unless the
-// content draws its own), at most 640 wide. A downward swipe, a tap outside or Escape closes it. The sheet
-// takes the height its content needs, up to the window's height less 56.
+// content draws its own), at most 640 wide. A downward swipe, a tap outside
+// or Escape closes it. The sheet takes the height its content needs, up to
+// the window's height less 56.
 T.Drawer {
     id: control
 

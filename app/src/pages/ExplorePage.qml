@@ -201,9 +201,8 @@ Item {
                 spacing: 0
 
                 Item { Layout.fillWidth: true }
-                Item {
-                    Layout.preferredWidth: recordButton.implicitWidth
-                    Layout.preferredHeight: recordButton.implicitHeight
+                ToolTipHolder {
+                    button: recordButton
                     IconButton {
                         id: recordButton
                         objectName: "recordButton"
@@ -215,22 +214,6 @@ Item {
                         toolTip: Texts.recordTooltip
                         enabled: pageState.hasCurrentSound
                         onClicked: features.showRecordSheet()
-                    }
-                    // A disabled button sees no hover; its tooltip still says
-                    // what it will do. Takes no presses, and only while the
-                    // button is disabled.
-                    MouseArea {
-                        id: recordHover
-                        objectName: "recordHover"
-                        anchors.fill: parent
-                        enabled: !recordButton.enabled
-                        hoverEnabled: true
-                        acceptedButtons: Qt.NoButton
-                    }
-                    MaterialToolTip {
-                        objectName: "disabledRecordToolTip"
-                        text: Texts.recordTooltip
-                        visible: recordHover.enabled && recordHover.containsMouse
                     }
                 }
                 Item { Layout.fillWidth: true }
@@ -310,7 +293,7 @@ Item {
         hasCurrentSound: pageState.hasCurrentSound
         // Messages show just above the evolution switch, over the picture, so
         // that the switch and the control row stay in reach.
-        messageBottomMargin: body.height - upperArea.height + 8
+        messageBottomGap: body.height - upperArea.height + 8
         onSnapshotLoaded: (graphJson) => pageState.takeLoadedSound(graphJson)
     }
 

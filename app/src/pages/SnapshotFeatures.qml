@@ -15,7 +15,7 @@ Item {
     property string currentGraph
     property bool hasCurrentSound: false
     // How far above the window's bottom edge the messages show.
-    property real messageBottomMargin: 16
+    property real messageBottomGap: 16
     readonly property SnapshotLibrary library: library
     signal snapshotLoaded(string graphJson)
 
@@ -106,6 +106,6 @@ Item {
     SnackBar {
         id: messages
         objectName: "snackBar"
-        bottomGap: root.messageBottomMargin
+        bottomGap: root.messageBottomGap
     }
 }

@@ -86,12 +86,17 @@ Item {
                 toolTip: Texts.playTooltip
                 onClicked: row.playRequested()
             }
-            IconButton {
-                objectName: "shareButton"
-                iconName: Icons.share
-                toolTip: Texts.shareRecTooltip
-                enabled: row.canShare
-                onClicked: row.shareRequested()
+            ToolTipHolder {
+                button: shareButton
+                IconButton {
+                    id: shareButton
+                    objectName: "shareButton"
+                    anchors.fill: parent
+                    iconName: Icons.share
+                    toolTip: Texts.shareRecTooltip
+                    enabled: row.canShare
+                    onClicked: row.shareRequested()
+                }
             }
             IconButton {
                 objectName: "deleteButton"

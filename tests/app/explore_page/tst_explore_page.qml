@@ -46,12 +46,13 @@ Item {
             // The disabled record button still explains itself on hover. The
             // pointer is moved again and again, as the test window's own
             // hover updates forget where it rests.
-            for (let i = 0; i < 20 && !child("disabledRecordToolTip").visible; ++i) {
+            const toolTip = findChild(child("recordButton").parent, "disabledToolTip")
+            for (let i = 0; i < 20 && !toolTip.visible; ++i) {
                 mouseMove(child("recordButton"))
                 wait(50)
             }
-            verify(child("disabledRecordToolTip").visible)
-            compare(child("disabledRecordToolTip").text, "Record & Share")
+            verify(toolTip.visible)
+            compare(toolTip.text, "Record & Share")
         }
 
         function test_exploreStartsASoundAndFlashesTheStrip() {

@@ -190,6 +190,17 @@ Item {
             compare(findChild(row("1"), "snapshotDateLine").text, "3/7 9:05")
             verify(rowButton("2", "shareButton").enabled)
             verify(!rowButton("1", "shareButton").enabled)
+            // The disabled share button still shows its tooltip on hover
+            // (moved again and again: the test window's hover updates forget
+            // where the pointer rests).
+            const toolTip = findChild(rowButton("1", "shareButton").parent, "disabledToolTip")
+            for (let i = 0; i < 20 && !toolTip.visible; ++i) {
+                mouseMove(rowButton("1", "shareButton"))
+                wait(50)
+            }
+            verify(toolTip.visible)
+            compare(toolTip.text, "Share recording")
+            mouseMove(sheet().contentItem, 1, 1)
 
             mouseClick(rowButton("2", "shareButton"))
             let calls = []
