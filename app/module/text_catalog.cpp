@@ -1,5 +1,7 @@
 #include "text_catalog.h"
 
+#include "base_direction.h"
+
 #include "app/l10n/generated/app_localizations.h"
 
 #include <QLocale>
@@ -34,9 +36,11 @@ std::unique_ptr<AppLocalizations> textsFor(const QString& language) {
 
 QVariantMap TextCatalog::plainTexts(const QString& language) const {
   const auto texts = textsFor(language);
+  const bool rightToLeft = isRightToLeft(language);
   QVariantMap map;
   for (const PlainEntry& entry : plainEntries) {
-    map.insert(QString::fromLatin1(entry.key), ((*texts).*entry.text)());
+    map.insert(QString::fromLatin1(entry.key),
+               withBaseDirection(((*texts).*entry.text)(), rightToLeft));
   }
   return map;
 }
@@ -46,7 +50,8 @@ QString TextCatalog::compose(const QString& language, const QString& key,
   for (const ComposedEntry& entry : composedEntries) {
     if (key == QLatin1String(entry.key)) {
       if (arguments.size() != entry.argumentCount) return {};
-      return entry.compose(*textsFor(language), arguments);
+      return withBaseDirection(entry.compose(*textsFor(language), arguments),
+                               isRightToLeft(language));
     }
   }
   return {};

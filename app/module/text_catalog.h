@@ -8,7 +8,8 @@
 
 // The translated texts as QML reaches them; the singleton Texts builds on it.
 // Stateless: every call names the language, so a binding that passes the
-// active language re-evaluates when it changes.
+// active language re-evaluates when it changes. Every text comes with the
+// base direction of its language (see base_direction.h).
 class TextCatalog : public QObject {
   Q_OBJECT
   QML_ELEMENT

@@ -14,6 +14,8 @@ T.Drawer {
     parent: T.Overlay.overlay
     edge: Qt.BottomEdge
     modal: true
+    // Takes the keyboard while open: Tab goes through its controls alone.
+    focus: true
     width: parent ? parent.width : 0
     height: Math.min(implicitHeight, parent ? parent.height - 56 : implicitHeight)
     topPadding: showDragHandle ? 36 : 8

@@ -16,6 +16,9 @@ T.Button {
     rightPadding: 20
     font: Theme.labelLarge
     hoverEnabled: true
+    // Enter activates the focused control as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Row {
         spacing: 12
@@ -39,4 +42,6 @@ T.Button {
         color: Theme.primaryContainer
         StateLayer { control: control; color: Theme.contentOnPrimaryContainer; radius: parent.radius }
     }
+
+    FocusRing { controlRadius: Theme.shapeLarge }
 }

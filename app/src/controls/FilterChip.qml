@@ -16,6 +16,9 @@ T.Button {
     rightPadding: 16
     font: Theme.labelLarge
     hoverEnabled: true
+    // Enter activates the focused control as Space does.
+    Keys.onReturnPressed: { toggle(); clicked() }
+    Keys.onEnterPressed: { toggle(); clicked() }
 
     contentItem: Row {
         spacing: 8
@@ -45,4 +48,6 @@ T.Button {
             color: control.checked ? Theme.contentOnSecondaryContainer : Theme.contentOnSurfaceVariant
         }
     }
+
+    FocusRing { controlRadius: Theme.shapeSmall }
 }

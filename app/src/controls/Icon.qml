@@ -1,19 +1,18 @@
 import QtQuick
+import Murmel
 
-// One icon of the icon font: `name` is a code point from Icons.
+// One Material icon: `name` is a file from Icons ("outlined/palette"), drawn
+// in `color` at `size`.
 //
 //   Icon { name: Icons.menu; size: 24; color: Theme.contentOnSurfaceVariant }
-Text {
+SvgIcon {
     property string name
     property real size: 24
 
-    text: name
+    source: name !== "" ? "qrc:/Murmel/icons/" + name + ".svg" : ""
     color: Theme.contentOnSurface
-    font.family: Icons.family
-    font.pixelSize: size
     width: size
     height: size
-    horizontalAlignment: Text.AlignHCenter
-    verticalAlignment: Text.AlignVCenter
-    renderType: Text.QtRendering
+    implicitWidth: size
+    implicitHeight: size
 }

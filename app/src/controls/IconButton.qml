@@ -3,7 +3,8 @@ import QtQuick.Templates as T
 
 // A Material 3 icon button: a circle of iconSize + 16 around one icon.
 // `variant` is "standard" (no container), "filled" or "tonal"; `toolTip`
-// shows on hover and on press-and-hold.
+// shows on hover and on press-and-hold, and gives way as soon as a click
+// opens what the button opens (it shows again on the next hover).
 //
 //   IconButton { iconName: Icons.palette; toolTip: Texts.schemeTooltip(name) }
 T.Button {
@@ -25,6 +26,15 @@ T.Button {
     implicitHeight: iconSize + 16
     padding: 8
     hoverEnabled: true
+    onHoveredChanged: if (!hovered) _toolTipSpent = false
+    onClicked: _toolTipSpent = true
+    // Enter activates the focused control as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    // Set by a click, so that the tooltip does not cover the menu, sheet or
+    // dialog that the click opened.
+    property bool _toolTipSpent: false
 
     contentItem: Icon {
         name: control.iconName
@@ -47,8 +57,11 @@ T.Button {
         }
     }
 
+    FocusRing { controlRadius: width / 2 }
+
     MaterialToolTip {
+        objectName: "toolTip"
         text: control.toolTip
-        visible: control.toolTip !== "" && (control.hovered || control.pressed)
+        visible: control.toolTip !== "" && (control.hovered || control.pressed) && !control._toolTipSpent
     }
 }

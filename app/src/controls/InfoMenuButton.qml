@@ -178,7 +178,10 @@ Item {
             objectName: "contactContents"
             spacing: 8
             Text {
+                objectName: "contactIntro"
                 width: parent.width
+                // 12 to the e-mail row, as between the other dialogs' paragraphs.
+                bottomPadding: 4
                 text: Texts.contactIntro
                 font: Theme.bodyMedium
                 color: Theme.contentOnSurface
@@ -202,6 +205,7 @@ Item {
             objectName: "copyrightContents"
             spacing: 12
             Text {
+                objectName: "copyrightLine"
                 width: parent.width
                 text: Texts.copyrightLine(ProductInfo.copyrightYear, ProductInfo.copyrightHolder)
                 font: Theme.bodyMedium

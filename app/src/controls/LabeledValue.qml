@@ -1,45 +1,40 @@
 import QtQuick
+import Murmel
 
-// A row of a dimmed label in a column 84 wide and a value that the user can
-// select and copy: drag to select and Ctrl+C, or press and hold to copy
-// all of it.
+// A row of a dimmed label in a column 84 wide and, after a gap, a value that
+// the user can select and copy: drag to select, Ctrl+C, or the usual menu
+// (Copy, Select All) on a right click or a long press. The label breaks
+// only between words, as the tuning panel's do.
 Item {
-    property alias label: labelText.text
+    id: row
+
+    property alias label: labelText.source
     property alias value: valueText.text
 
     width: parent ? parent.width : implicitWidth
-    implicitWidth: 84 + valueText.implicitWidth
+    implicitWidth: 84 + gap + valueText.implicitWidth
     implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight) + 8
+    readonly property real gap: 12
 
     Text {
         id: labelText
+        property string source
+        readonly property var fit: LabelFit.fit(source, Theme.bodyMedium, 84)
+        objectName: "label"
         anchors.left: parent.left
         width: 84
-        font: Theme.bodyMedium
+        text: fit.text
+        font.family: Theme.bodyMedium.family
+        font.pixelSize: fit.pixelSize
+        horizontalAlignment: Text.AlignLeft
         color: Theme.alpha(Theme.contentOnSurface, 0.6)
-        // Long labels of some languages take a second line.
-        wrapMode: Text.Wrap
     }
-    TextEdit {
+    SelectableText {
         id: valueText
         objectName: "selectableValue"
         anchors.left: labelText.right
+        anchors.leftMargin: row.gap
         anchors.right: parent.right
-        readOnly: true
-        selectByMouse: true
-        persistentSelection: true
-        wrapMode: TextEdit.WrapAnywhere
-        horizontalAlignment: TextEdit.AlignLeft
         font: Theme.bodyMedium
-        color: Theme.contentOnSurface
-        selectionColor: Theme.alpha(Theme.primary, 0.4)
-        selectedTextColor: Theme.contentOnSurface
-
-        TapHandler {
-            onLongPressed: {
-                valueText.selectAll()
-                valueText.copy()
-            }
-        }
     }
 }

@@ -19,6 +19,9 @@ T.Button {
     rightPadding: 24
     font: Theme.labelLarge
     hoverEnabled: true
+    // Enter activates the focused control as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Row {
         spacing: 8
@@ -49,4 +52,6 @@ T.Button {
         clip: true
         StateLayer { control: control; color: control.contentColor; radius: parent.radius }
     }
+
+    FocusRing { controlRadius: height / 2 }
 }

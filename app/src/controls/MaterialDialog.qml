@@ -12,6 +12,8 @@ T.Dialog {
     parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // Takes the keyboard while open: Tab goes through its controls alone.
+    focus: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     padding: 24
     topPadding: title !== "" ? 16 : 24

@@ -17,6 +17,9 @@ T.MenuItem {
     rightPadding: 12
     font: Theme.bodyLarge
     hoverEnabled: true
+    // Enter activates the focused control as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Row {
         spacing: 12
@@ -39,4 +42,6 @@ T.MenuItem {
     background: Item {
         StateLayer { control: control; color: Theme.contentOnSurface }
     }
+
+    FocusRing { offset: -3 }
 }

@@ -52,5 +52,6 @@ T.Slider {
             color: control.enabled ? Theme.primary
                                    : Theme.alpha(Theme.contentOnSurface, Theme.disabledContentOpacity)
         }
+        FocusRing { control: control; controlRadius: 10 }
     }
 }

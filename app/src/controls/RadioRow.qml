@@ -13,7 +13,12 @@ T.ItemDelegate {
     rightPadding: 16
     font: Theme.bodyLarge
     hoverEnabled: true
+    // A row of a dialog, not of a list view: Tab reaches it.
+    focusPolicy: Qt.StrongFocus
     checkable: false
+    // Enter activates the focused control as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Row {
         spacing: 16
@@ -36,4 +41,6 @@ T.ItemDelegate {
         color: control.highlighted ? Theme.alpha(Theme.primary, 0.12) : "transparent"
         StateLayer { control: control; radius: parent.radius; color: Theme.contentOnSurface }
     }
+
+    FocusRing { controlRadius: Theme.shapeMedium; offset: -3 }
 }

@@ -32,6 +32,7 @@ Row {
             readonly property bool first: index === 0
             readonly property bool last: index === root.segments.length - 1
 
+            objectName: "segment" + index
             height: root.height
             implicitWidth: Math.max(96, implicitContentWidth + leftPadding + rightPadding)
             leftPadding: 12
@@ -41,6 +42,10 @@ Row {
             font: Theme.labelLarge
             text: modelData.text
             onClicked: if (!selected) root.chosen(modelData.value)
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+
+            FocusRing { controlRadius: height / 2 }
 
             contentItem: Row {
                 spacing: 8

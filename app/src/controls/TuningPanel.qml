@@ -72,13 +72,18 @@ Column {
             spacing: 0
 
             Text {
+                // Broken only between words; a word too wide for the column
+                // sets the label smaller (LabelFit).
+                readonly property var fit: LabelFit.fit(TuningParams.label(Texts.language, row.modelData),
+                                                        Theme.bodyMedium, 84)
+                objectName: "label"
                 Layout.preferredWidth: 84
                 Layout.leftMargin: 16
-                text: TuningParams.label(Texts.language, row.modelData)
-                font: Theme.bodyMedium
+                text: fit.text
+                font.family: Theme.bodyMedium.family
+                font.pixelSize: fit.pixelSize
                 color: Theme.contentOnSurfaceVariant
-                // Long labels of some languages take a second line.
-                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
             }
             MaterialSlider {
                 id: slider

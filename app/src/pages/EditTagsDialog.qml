@@ -3,7 +3,7 @@ import Murmel
 
 // The tag dialog: one field prefilled with the snapshot's tags. Save emits
 // `saveRequested` with the field's text; Cancel, Escape or a tap outside
-// change nothing.
+// change nothing; Enter in the field saves.
 MaterialDialog {
     id: dialog
 
@@ -26,6 +26,7 @@ MaterialDialog {
         anchors.left: parent.left
         anchors.right: parent.right
         placeholderText: Texts.snapshotTagsHint
+        onAccepted: saveButton.clicked()
     }
 
     footer: DialogActions {
@@ -35,6 +36,7 @@ MaterialDialog {
             onClicked: dialog.close()
         }
         FilledButton {
+            id: saveButton
             objectName: "editTagsSaveButton"
             text: Texts.save
             onClicked: {

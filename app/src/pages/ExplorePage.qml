@@ -315,10 +315,14 @@ Item {
                 width: parent.width
                 padding: 16
                 Text {
+                    objectName: "schemeTitle"
+                    width: schemeColumn.width - 32
+                    horizontalAlignment: Text.AlignLeft
                     text: Texts.schemeTitle
                     font: Theme.titleLarge
                     color: Theme.contentOnSurface
                     bottomPadding: 8
+                    wrapMode: Text.Wrap
                 }
                 Repeater {
                     model: schemeList.count

@@ -5,7 +5,7 @@ import Murmel
 // The save dialog: a name, tags, and the recording's format when the engine
 // can encode FLAC. `ask(flacSupported)` opens it empty with "wav" chosen;
 // Save emits `saveRequested` with the format and both texts as typed. Cancel,
-// Escape or a tap outside close it with no result.
+// Escape or a tap outside close it with no result; Enter in a field saves.
 MaterialDialog {
     id: dialog
 
@@ -39,6 +39,7 @@ MaterialDialog {
             objectName: "snapshotNameField"
             Layout.fillWidth: true
             placeholderText: Texts.snapshotNameHint
+            onAccepted: saveButton.clicked()
         }
         Item { implicitHeight: 12 }
         OutlinedTextField {
@@ -46,6 +47,7 @@ MaterialDialog {
             objectName: "snapshotTagsField"
             Layout.fillWidth: true
             placeholderText: Texts.snapshotTagsHint
+            onAccepted: saveButton.clicked()
         }
         Item { implicitHeight: 12; visible: dialog.flacSupported }
         FormatChoice {
@@ -63,6 +65,7 @@ MaterialDialog {
             onClicked: dialog.close()
         }
         FilledButton {
+            id: saveButton
             objectName: "saveConfirmButton"
             text: Texts.save
             onClicked: {

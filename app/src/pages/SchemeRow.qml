@@ -14,6 +14,11 @@ T.ItemDelegate {
     rightPadding: 16
     font: Theme.bodyLarge
     hoverEnabled: true
+    // A row of a sheet, not of a list view: Tab reaches it.
+    focusPolicy: Qt.StrongFocus
+    // Enter activates the focused control as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Item {
         Icon {
@@ -52,4 +57,6 @@ T.ItemDelegate {
         color: "transparent"
         StateLayer { control: row; radius: parent.radius; color: Theme.contentOnSurface }
     }
+
+    FocusRing { controlRadius: Theme.shapeMedium; offset: -3 }
 }

@@ -8,11 +8,17 @@ Item {
     width: 800
     height: 700
 
+    // Right-to-left languages mirror the layout, as the root view does.
+    LayoutMirroring.enabled: Texts.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
     InfoMenuButton {
         id: menuButton
         anchors.right: parent.right
         anchors.top: parent.top
     }
+
+    Component { id: menuComponent; InfoMenuButton {} }
 
     SignalSpy { id: localeSpy; target: menuButton; signalName: "localeChangeRequested" }
 
@@ -136,6 +142,113 @@ Item {
             value.selectAll()
             compare(value.selectedText, ProductInfo.contactEmail)
             closeByButton(dialog, "infoDialogClose")
+        }
+
+        function test_copyMenuOnRightClickAndLongPress() {
+            const dialog = menuButton._handle("contact")
+            tryCompare(dialog, "opened", true)
+            const value = findChild(dialog.contentItem, "selectableValue")
+            const selectionMenu = findChild(value, "selectionMenu")
+            const copyItem = findChild(selectionMenu, "copyItem")
+            const selectAllItem = findChild(selectionMenu, "selectAllItem")
+
+            // A right click with nothing selected: Copy waits for a selection.
+            value.deselect()
+            mouseClick(value, 5, 5, Qt.RightButton)
+            tryCompare(selectionMenu, "opened", true)
+            compare(copyItem.text, "Copy")
+            compare(selectAllItem.text, "Select All")
+            verify(!copyItem.enabled)
+            mouseClick(selectAllItem)
+            tryCompare(selectionMenu, "visible", false)
+            compare(value.selectedText, ProductInfo.contactEmail)
+
+            // A long press selects the whole value and offers Copy.
+            value.deselect()
+            mousePress(value, 5, 5)
+            tryCompare(selectionMenu, "opened", true, 3000)
+            mouseRelease(value, 5, 5)
+            compare(value.selectedText, ProductInfo.contactEmail)
+            verify(copyItem.enabled)
+            mouseClick(copyItem)
+            tryCompare(selectionMenu, "visible", false)
+            closeByButton(dialog, "infoDialogClose")
+        }
+
+        function test_copyMenuSpeaksTheLanguage() {
+            Texts.language = "ja"
+            const dialog = menuButton._handle("about")
+            tryCompare(dialog, "opened", true)
+            const selectionMenu = findChild(findChild(dialog.contentItem, "selectableValue"), "selectionMenu")
+            compare(findChild(selectionMenu, "copyItem").text, "コピー")
+            compare(findChild(selectionMenu, "selectAllItem").text, "すべてを選択")
+            closeByButton(dialog, "infoDialogClose")
+        }
+
+        // A label and its value keep their gap in every language, however
+        // the label is set.
+        function test_labelsKeepAGapToTheirValues_data() {
+            return ["ar", "de", "en", "es", "fr", "it", "ja", "pt", "ru", "zh"].map(code => ({ tag: code, code: code }))
+        }
+        function test_labelsKeepAGapToTheirValues(data) {
+            Texts.language = data.code
+            const dialog = menuButton._handle("contact")
+            tryCompare(dialog, "opened", true)
+            const contents = findChild(dialog.contentItem, "contactContents")
+            const value = findChild(contents, "selectableValue")
+            const label = findChild(value.parent, "label")
+            verify(label.contentWidth <= label.width, label.text)
+            const labelBox = label.mapToItem(contents, 0, 0, label.width, label.height)
+            const valueBox = value.mapToItem(contents, 0, 0, value.width, value.height)
+            const gap = Texts.rightToLeft ? labelBox.x - (valueBox.x + valueBox.width)
+                                          : valueBox.x - (labelBox.x + labelBox.width)
+            verify(gap >= 8, "gap " + gap)
+            // The intro keeps the dialogs' paragraph spacing to the first row.
+            const intro = findChild(contents, "contactIntro")
+            const introBox = intro.mapToItem(contents, 0, 0, intro.width, intro.height)
+            compare(labelBox.y - (introBox.y + introBox.height - intro.bottomPadding), 12)
+            closeByButton(dialog, "infoDialogClose")
+        }
+
+        // "© 2026 Murmel Studio. …" starts with neutral and Latin characters;
+        // in Arabic it still reads right to left, aligned with the rest.
+        function test_mixedScriptTextTakesTheLanguagesDirection() {
+            Texts.language = "ar"
+            const dialog = menuButton._handle("copyright")
+            tryCompare(dialog, "opened", true)
+            const line = findChild(dialog.contentItem, "copyrightLine")
+            verify(line.text.indexOf("Murmel") > 0, line.text)
+            compare(line.effectiveHorizontalAlignment, Text.AlignRight)
+            const body = line.parent.children[1]
+            compare(body.effectiveHorizontalAlignment, Text.AlignRight)
+            closeByButton(dialog, "infoDialogClose")
+            Texts.language = "en"
+            const english = menuButton._handle("copyright")
+            tryCompare(english, "opened", true)
+            compare(findChild(english.contentItem, "copyrightLine").effectiveHorizontalAlignment, Text.AlignLeft)
+            closeByButton(english, "infoDialogClose")
+        }
+
+        // The tooltip "Menu" gives way to the menu it opens.
+        function test_toolTipHidesWhenTheMenuOpens() {
+            // A button of its own, which no earlier click has touched.
+            const fresh = createTemporaryObject(menuComponent, root, { x: 200, y: 200 })
+            const button = findChild(fresh, "infoMenuButton")
+            const toolTip = findChild(button, "toolTip")
+            // The pointer is moved again and again, as the test window's own
+            // hover updates forget where it rests.
+            for (let i = 0; i < 40 && !toolTip.visible; ++i) {
+                mouseMove(button, button.width / 2 + (i % 2), button.height / 2)
+                wait(50)
+            }
+            verify(toolTip.visible)
+            compare(toolTip.text, "Menu")
+            mouseClick(button)
+            const opened = findChild(fresh, "infoMenu")
+            tryCompare(opened, "opened", true)
+            verify(!toolTip.visible)
+            keyClick(Qt.Key_Escape)
+            tryCompare(opened, "visible", false)
         }
 
         function test_aboutVersionAskedOncePerProcessAfterSuccess() {

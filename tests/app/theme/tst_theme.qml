@@ -36,10 +36,6 @@ Item {
             tryVerify(() => Qt.colorEqual(swatch.color, before), 2000)
         }
 
-        function test_iconFontLoads() {
-            tryCompare(Icons._font, "status", FontLoader.Ready)
-            compare(Icons.family, "Material Icons")
-        }
     }
 
     TestCase {
