@@ -56,6 +56,8 @@ GraphEngine::GraphEngine(float sample_rate, std::size_t block_size)
       delay_right_(sample_rate, 0.25f),
       compressor_left_(sample_rate),
       compressor_right_(sample_rate),
+      dc_left_(sample_rate),
+      dc_right_(sample_rate),
       limiter_left_(sample_rate),
       limiter_right_(sample_rate) {
   ensure_capacity(block_size);
@@ -307,10 +309,12 @@ void GraphEngine::run_master_chain(std::size_t frames) noexcept {
   stage(filter_left_, left_);
   stage(delay_left_, left_);
   compressor_left_.process(left_.data(), frames);
+  dc_left_.process(left_.data(), frames);
   stage(saturation_, right_);
   stage(filter_right_, right_);
   stage(delay_right_, right_);
   compressor_right_.process(right_.data(), frames);
+  dc_right_.process(right_.data(), frames);
   // The master filters are recursive: once a non-finite sample has passed
   // them, every later sample is non-finite too, so the block's last frame
   // tells whether their memories are lost.
@@ -326,6 +330,8 @@ void GraphEngine::run_master_chain(std::size_t frames) noexcept {
 }
 
 void GraphEngine::restart_master_chain() noexcept {
+  dc_left_.reset();
+  dc_right_.reset();
   saturation_.reset();
   filter_left_.reset();
   filter_right_.reset();

@@ -1,6 +1,7 @@
 // The runtime form of a sound: one audio node per graph node, run in
 // execution order once per block, mixed to stereo and sent through a fixed
-// master chain (saturation, low-pass, delay, compressor, volume, limiter).
+// master chain (saturation, low-pass, delay, compressor, DC blocker, volume,
+// limiter).
 #pragma once
 
 #include <cstddef>
@@ -121,6 +122,11 @@ class GraphEngine {
   DelayLine delay_right_;
   MasterCompressor compressor_left_;
   MasterCompressor compressor_right_;
+  // After the compressors: the saturation and the compressors turn an
+  // asymmetric wave into an offset of their own, which only a blocker
+  // behind them removes; the limiter still has the last word on the peaks.
+  DcBlocker dc_left_;
+  DcBlocker dc_right_;
   MasterLimiter limiter_left_;
   MasterLimiter limiter_right_;
   // Set once a non-finite sample has reached the recursive master stages:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/nodes/dsp_math.h"
 #include "engine/nodes/vector_math.h"
 
 namespace tonalith {
@@ -14,6 +15,23 @@ float time_coefficient(float seconds, float sample_rate) noexcept {
 }
 
 }  // namespace
+
+DcBlocker::DcBlocker(float sample_rate) noexcept
+    : pole(std::exp(-dsp::kTwoPi * kCornerHz / sample_rate)), gain((1.0f + pole) / 2.0f) {}
+
+void DcBlocker::process(float* samples, std::size_t n) noexcept {
+  const float p = pole, g = gain;
+  float x1 = last_input, y1 = last_output;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float x = samples[i];
+    const float y = g * (x - x1) + p * y1;
+    samples[i] = y;
+    x1 = x;
+    y1 = y;
+  }
+  last_input = x1;
+  last_output = y1;
+}
 
 MasterCompressor::MasterCompressor(float sample_rate) noexcept
     : attack_coef(time_coefficient(0.005f, sample_rate)),
