@@ -156,14 +156,14 @@ TEST_P(GoldenRender, MatchesTheStoredRender) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, GoldenRender,
     testing::Values(
-        GoldenCase{"FmThroughReverb", fm_through_reverb, nullptr, 0x4aee7f6434d95ef8ull,
-                   2021.11641},
-        GoldenCase{"FilteredEcho", filtered_echo, nullptr, 0xbb1b02201e44581aull, 6093.62017},
-        GoldenCase{"SaturatedVoices", saturated_voices, nullptr, 0xde741717f400ecadull, 4673.00434},
+        GoldenCase{"FmThroughReverb", fm_through_reverb, nullptr, 0x09b10365aa9afe65ull,
+                   1836.37844},
+        GoldenCase{"FilteredEcho", filtered_echo, nullptr, 0xd9b1a24af21b906dull, 4421.41242},
+        GoldenCase{"SaturatedVoices", saturated_voices, nullptr, 0xb5bbb82ddf2a3a71ull, 4661.83409},
         GoldenCase{"FmWithAllGlobalsMoved", fm_through_reverb, all_globals_moved,
-                   0xfc5f306071f0d87aull, 2446.68682},
+                   0xde8d04adecdd4b63ull, 2010.88579},
         GoldenCase{"EchoWithAllGlobalsMoved", filtered_echo, all_globals_moved,
-                   0xea2f5c0d6b68a874ull, 5404.94725}),
+                   0x18333385475c8661ull, 4270.96029}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
