@@ -4,6 +4,7 @@
 #include "app/src/platform/channel_registry.h"
 #include "host/main_window.h"
 #include "host/platform_plugins.h"
+#include "host/process_end.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -19,5 +20,12 @@ int main(int argc, char* argv[]) {
   if (!window) return 1;
   MainWindow::show(*window);
   // Closing the window ends the event loop (the last window closed).
-  return QGuiApplication::exec();
+  const int status = QGuiApplication::exec();
+  // The window is gone: the process follows within the deadline. Taking the
+  // window's tree down lets the services finish the file writes they have
+  // queued (each writes a small file atomically); a recording still
+  // rendering is given up when the deadline comes.
+  ProcessEnd::armDeadline(status);
+  window.reset();
+  ProcessEnd::now(status);
 }

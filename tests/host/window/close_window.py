@@ -22,7 +22,12 @@ def main():
     message = event.ClientMessage(window=window, client_type=protocols,
                                   data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(message, event_mask=X.NoEventMask)
-    d.flush()
+    # Wait for the server to have handled the request before hanging up: a
+    # busy X server that finds the connection already closed when it gets
+    # round to it drops whatever the client sent last, so a message that was
+    # only flushed is now and then never delivered. A round trip (the server
+    # answers requests in order) proves it was.
+    d.sync()
     d.close()
 
 

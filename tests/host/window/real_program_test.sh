@@ -101,7 +101,7 @@ click_at $(( WIDTH / 2 )) $(( HEIGHT / 4 ))
 offset="$(file_size "$capture")"
 wait_until 20 silent || on_failure "a tap on the upper area does not silence the snapshot"
 
-close_and_wait_for_exit 20 || on_failure "the program still runs after its window was closed"
+close_and_wait_for_exit 3 || on_failure "the program still runs 3 s after one close request"
 [ "$status" -eq 0 ] || on_failure "the program exited with status $status"
 echo "closing the window ends the program with status 0"
 echo "PASS"

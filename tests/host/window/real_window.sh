@@ -106,22 +106,20 @@ close_window() {
   /usr/bin/python3 "$real_window_dir/close_window.py" "$window"
 }
 
-# close_and_wait_for_exit SECONDS: closes the window and sets `status` to
-# the program's exit status; fails when the program still runs after that
-# time. Without a window manager, Qt on X now and then drops a close request
-# (a bare QRasterWindow does too, about one in fifteen), so the request is
-# sent again every 4 s, as a user would click the close button again.
+# close_and_wait_for_exit [SECONDS]: sends one close request and sets
+# `status` to the program's exit status; fails when the program still runs
+# SECONDS (default 3) after the request.
 close_and_wait_for_exit() {
+  close_window || return 1
   local i
-  for (( i = 0; i < $1 * 4; i++ )); do
-    if (( i % 16 == 0 )); then close_window || return 1; fi
+  for (( i = 0; i < ${1:-3} * 10; i++ )); do
     if ! kill -0 "$program_pid" 2>/dev/null; then
       wait "$program_pid"
       status=$?
       program_pid=""
       return 0
     fi
-    sleep 0.25
+    sleep 0.1
   done
   return 1
 }
