@@ -1,16 +1,26 @@
 #include "engine/audio_output/audio_output.h"
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
+
+#include "engine/audio_output/stream_clock.h"
+#include "engine/audio_output/thread_priority.h"
 
 namespace tonalith::audio_output {
 namespace {
 
-constexpr Uint16 kRequestedBufferFrames = 512;
+// What the device buffer must ride out: on a busy machine an ordinary
+// thread is now and then held up for tens of milliseconds, and even a
+// real-time one for a few. A player with no live input can afford that
+// much latency; the engine still renders in its own small blocks.
+constexpr double kBufferSeconds = 0.080;
 
 std::once_flag g_sdl_once;
 bool g_sdl_ready = false;
@@ -37,10 +47,24 @@ std::string sdl_error() {
 std::atomic<FillCallback> g_fill{nullptr};
 std::atomic<std::uint32_t> g_buffer_frames{0};
 
+// The device thread's id, once it has run (0 before).
+std::atomic<pid_t> g_device_thread{0};
+// Set before the stream starts; only the device thread uses it afterwards.
+std::optional<StreamClock> g_clock;
+
+std::int64_t steady_now() noexcept {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 void sdl_callback(void* /*userdata*/, Uint8* stream, int len) {
+  if (g_device_thread.load(std::memory_order_relaxed) == 0)
+    g_device_thread.store(gettid(), std::memory_order_release);
   const FillCallback fill = g_fill.load(std::memory_order_acquire);
   const std::size_t count = len > 0 ? static_cast<std::size_t>(len) / sizeof(float) : 0;
-  fill(reinterpret_cast<float*>(stream), count);
+  const std::int64_t heard_at = g_clock->on_buffer(steady_now(), count / 2);
+  fill(reinterpret_cast<float*>(stream), count, heard_at);
 }
 
 void report_stream_error(const std::string& description) {
@@ -50,10 +74,21 @@ void report_stream_error(const std::string& description) {
 }
 
 // SDL posts device removal as an event; nobody else pumps events in the
-// engine's process on its behalf, so a thread of ours watches for it.
+// engine's process on its behalf, so a thread of ours watches for it. It
+// also raises the device thread once that has run, so that the device
+// thread itself never waits for that or writes the line that tells of it.
 void watch_device(SDL_AudioDeviceID device) {
+  bool raised = false;
   for (;;) {
     SDL_Delay(100);
+    if (!raised) {
+      if (const pid_t thread = g_device_thread.load(std::memory_order_acquire); thread != 0) {
+        const std::string line = raise_thread_priority(thread) + "\n";
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+        raised = true;
+      }
+    }
     SDL_PumpEvents();
     SDL_Event events[16];
     int got;
@@ -88,6 +123,14 @@ std::optional<std::uint32_t> default_output_rate() {
   return static_cast<std::uint32_t>(format.freq);
 }
 
+std::uint32_t requested_buffer_frames(std::uint32_t sample_rate) noexcept {
+  // A power of two, as devices prefer, and no more than SDL can take.
+  const double wanted = kBufferSeconds * sample_rate;
+  std::uint32_t frames = 256;
+  while (frames < wanted && frames < 32768) frames *= 2;
+  return frames;
+}
+
 std::optional<std::string> start_output_stream(std::uint32_t sample_rate, FillCallback fill) {
   if (!ensure_sdl()) return std::string("没有可用的音频输出设备");
   if (SDL_GetNumAudioDevices(0) <= 0 && !default_output_rate()) {
@@ -99,17 +142,19 @@ std::optional<std::string> start_output_stream(std::uint32_t sample_rate, FillCa
   want.freq = static_cast<int>(sample_rate);
   want.format = AUDIO_F32SYS;
   want.channels = 2;
-  // SDL cannot ask the device for its default buffer: given 0 it guesses
-  // 46 ms, rounded up to 4096 frames (85 ms at 48 kHz), and the level and
-  // waveform the screen shows would then move only twelve times a second.
-  // 512 frames is what audio devices commonly default to; the server may
-  // grant another size, which the engine reserves for.
-  want.samples = kRequestedBufferFrames;
+  // SDL cannot ask the device for its default buffer (given 0 it guesses);
+  // the size asked for is ours. The level and waveform the screen shows
+  // follow the engine's blocks, not the device buffers.
+  want.samples = static_cast<Uint16>(requested_buffer_frames(sample_rate));
   want.callback = sdl_callback;
   SDL_AudioSpec have{};
   const SDL_AudioDeviceID device =
       SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device == 0) return "无法创建音频流: " + sdl_error();
+  // Each buffer is heard about one buffer after the device asks for it:
+  // the server keeps about that much queued ahead of what plays.
+  const double rate = have.freq > 0 ? have.freq : sample_rate;
+  g_clock.emplace(rate, static_cast<std::int64_t>(1e9 * have.samples / rate));
 
   SDL_PauseAudioDevice(device, 0);
   if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PLAYING) {

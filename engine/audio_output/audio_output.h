@@ -9,18 +9,25 @@
 
 namespace tonalith::audio_output {
 
-// Fills `samples` interleaved stereo floats (left, right per frame). Runs on
-// the device's real-time thread.
-using FillCallback = void (*)(float* samples, std::size_t count);
+// Fills `samples` interleaved stereo floats (left, right per frame), whose
+// first frame is heard at `heard_at` (steady-clock nanoseconds). Runs on the
+// device's real-time thread.
+using FillCallback = void (*)(float* samples, std::size_t count, std::int64_t heard_at);
 
 // The default output device's default sample rate; nothing when there is no
 // device or its configuration cannot be read.
 std::optional<std::uint32_t> default_output_rate();
 
+// Frames per device buffer asked for at `sample_rate`: enough to ride out
+// the scheduling delays of a busy machine.
+std::uint32_t requested_buffer_frames(std::uint32_t sample_rate) noexcept;
+
 // Opens and starts a two-channel float32 stream on the default device at
 // `sample_rate`, kept running until the process ends. Returns the failure
-// text, or nothing on success. Stream errors afterwards go to standard error
-// as one line each; losing the device pauses the stream for good.
+// text, or nothing on success. Once the device thread has run, it is moved
+// to the highest priority the system grants, and one line on standard
+// error says which. Stream errors afterwards go to standard error as one
+// line each; losing the device pauses the stream for good.
 std::optional<std::string> start_output_stream(std::uint32_t sample_rate, FillCallback fill);
 
 // Frames per device buffer of the running stream, as the device granted

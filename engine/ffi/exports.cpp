@@ -122,16 +122,6 @@ int32_t mutate_without_blocking(std::uint64_t seed, float amount) {
   }
 }
 
-// The first engine exists before the stream that tells its buffer size. A
-// failure here only leaves the growing to the first long block.
-void reserve_for_started_stream(SharedEngine& shared) noexcept {
-  try {
-    std::lock_guard lock(shared.mutex);
-    shared.engine.reserve_frames(output_buffer_frames());
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
 extern "C" {
@@ -141,14 +131,13 @@ int32_t engine_init(void) {
     const std::uint32_t rate = output_sample_rate();
     EngineHandle shared =
         std::make_shared<SharedEngine>(static_cast<float>(rate), kEngineBlockSize);
-    // Sized for the device's buffers here, not on the audio thread's first block.
-    shared->engine.reserve_frames(output_buffer_frames());
+    // Sized for live output's blocks here, not on the audio thread's first one.
+    shared->engine.reserve_frames(kEngineBlockSize);
     // The previous engine is freed here, or by a later call should the
     // device thread still be rendering it; never on the device thread.
     replace_engine(shared);
     bool start_failed = false;
     std::call_once(INIT_AUDIO, [&] { start_failed = start_audio_stream(rate).has_value(); });
-    if (!start_failed) reserve_for_started_stream(*shared);
     return start_failed ? 1 : 0;
   } catch (...) {
     // Only creating the engine or its place in the slot can fail here (out
@@ -253,24 +242,20 @@ int32_t engine_set_global_param(const char* name, float value) {
   }
 }
 
+// The level and the waveform are read as they are heard now, without the
+// engine's lock: these are the calls the screen makes on every frame.
 float engine_get_level(void) {
-  try {
-    return with_engine(0.0f, [](tonalith::GraphEngine& engine) { return engine.level(); });
-  } catch (...) {
-    return 0.0f;
-  }
+  const EngineHandle shared = get_engine();
+  if (!shared) return 0.0f;
+  return shared->heard.level(steady_now_ns());
 }
 
 int32_t engine_get_waveform(float* buffer, uint32_t points) {
   if (buffer == nullptr || points == 0) return kMissing;
-  try {
-    return with_engine(kNoGraph, [&](tonalith::GraphEngine& engine) {
-      engine.read_waveform(buffer, points);
-      return static_cast<int32_t>(points);
-    });
-  } catch (...) {
-    return -2;
-  }
+  const EngineHandle shared = get_engine();
+  if (!shared) return kNoGraph;
+  shared->heard.read_waveform(buffer, points, steady_now_ns());
+  return static_cast<int32_t>(points);
 }
 
 int32_t engine_render(float seconds, float* buffer, uint32_t capacity) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 #include "engine/audio_output/audio_output.h"
 #include "engine/ffi/shared_engine.h"
@@ -14,7 +15,7 @@ std::atomic<std::uint32_t> g_stream_rate{0};
 
 }  // namespace
 
-void fill_device_buffer(float* samples, std::size_t count) noexcept {
+void fill_device_buffer(float* samples, std::size_t count, std::int64_t heard_at) noexcept {
   // The flag's mutex is released before the engine's is taken.
   if (!is_playing()) {
     std::fill(samples, samples + count, 0.0f);
@@ -29,8 +30,34 @@ void fill_device_buffer(float* samples, std::size_t count) noexcept {
     std::fill(samples, samples + count, 0.0f);
     return;
   }
-  std::lock_guard lock(shared->mutex);
-  shared->engine.process(samples, count);
+  // Blocks of the engine's own size, so that the sound (its control
+  // modulation and level smoothing step once per block) and the taps do not
+  // depend on the device buffer. The lock is taken per block: a call from
+  // the application waits for one block at most.
+  const double ns_per_frame = 1e9 / static_cast<double>(shared->engine.sample_rate());
+  const std::size_t frames = count / 2;
+  std::size_t done = 0;
+  do {
+    const std::size_t block = std::min(kEngineBlockSize, frames - done);
+    float* out = samples + 2 * done;
+    const std::int64_t block_heard_at =
+        heard_at + static_cast<std::int64_t>(static_cast<double>(done) * ns_per_frame);
+    std::lock_guard lock(shared->mutex);
+    shared->engine.process(out, 2 * block);
+    shared->heard.publish(out, block, shared->engine.level(), block_heard_at);
+    done += block;
+  } while (done < frames);
+}
+
+void fill_device_buffer(float* samples, std::size_t count) noexcept {
+  // The steady clock's start lies before any time a reader asks about.
+  fill_device_buffer(samples, count, 0);
+}
+
+std::int64_t steady_now_ns() noexcept {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 std::uint32_t output_sample_rate() noexcept {
@@ -54,10 +81,6 @@ std::optional<std::string> start_audio_stream(std::uint32_t sample_rate) noexcep
   } catch (...) {
     return std::string("无法创建音频流: internal error");
   }
-}
-
-std::size_t output_buffer_frames() noexcept {
-  return audio_output::running_buffer_frames();
 }
 
 }  // namespace tonalith::ffi

@@ -9,8 +9,14 @@
 
 namespace tonalith::ffi {
 
-// One device buffer of `count` interleaved stereo floats: silence while the
-// play flag is off, otherwise the engine now in the slot renders it whole.
+// One device buffer of `count` interleaved stereo floats, whose first frame
+// is heard at `heard_at` (steady-clock nanoseconds): silence while the play
+// flag is off, otherwise the engine now in the slot renders it in blocks of
+// at most kEngineBlockSize frames, each published to the engine's heard
+// taps with the time it is heard.
+void fill_device_buffer(float* samples, std::size_t count, std::int64_t heard_at) noexcept;
+// The same for a buffer that counts as heard from the start: readers see
+// all of it at once.
 void fill_device_buffer(float* samples, std::size_t count) noexcept;
 
 // The rate engines are built for: the running stream's; before (or without)
@@ -21,8 +27,7 @@ std::uint32_t output_sample_rate() noexcept;
 // nothing on success.
 std::optional<std::string> start_audio_stream(std::uint32_t sample_rate) noexcept;
 
-// Frames per device buffer of the running stream; 0 while there is none.
-// Engines reserve this much so that the callback never grows them.
-std::size_t output_buffer_frames() noexcept;
+// Steady-clock nanoseconds, the clock of the heard taps.
+std::int64_t steady_now_ns() noexcept;
 
 }  // namespace tonalith::ffi

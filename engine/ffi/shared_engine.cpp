@@ -8,7 +8,7 @@ namespace {
 // A value and the mutex that guards it.
 template <typename T>
 struct Guarded {
-  std::mutex mutex;
+  InheritingMutex mutex;
   T value{};
 };
 
@@ -21,7 +21,7 @@ struct Retired {
 
 // The slot's handle and the engines it retired, under one mutex.
 struct EngineSlot {
-  std::mutex mutex;
+  InheritingMutex mutex;
   EngineHandle current;
   Retired* retired = nullptr;
 };
@@ -30,12 +30,14 @@ struct EngineSlot {
 // runs its exit handlers, and everything here lives until the process ends.
 template <typename T>
 union Forever {
-  constexpr Forever() : held() {}
+  Forever() : held() {}
   ~Forever() {}
   T held;
 };
 
-// Constant-initialised, so the audio thread's path has no guard check.
+// Initialised when the library is loaded, before any of its functions can
+// run; as namespace-scope objects they need no guard check on the audio
+// thread's path.
 Forever<EngineSlot> engine_slot;
 Forever<Guarded<bool>> play_flag;
 EngineSlot& ENGINE = engine_slot.held;    // empty until the first engine_init, never emptied again

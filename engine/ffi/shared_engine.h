@@ -2,24 +2,29 @@
 // play flag and the shared engines they hand out.
 //
 // Three kinds of lock exist: the slot's mutex, the play flag's mutex and each
-// shared engine's mutex. No thread ever holds two of them at once.
+// shared engine's mutex. No thread ever holds two of them at once. All three
+// pass the device thread's priority on to their holder.
 #pragma once
 
 #include <memory>
-#include <mutex>
+#include <mutex>  // the lock guards that callers use
 
+#include "engine/ffi/heard_taps.h"
+#include "engine/ffi/inheriting_mutex.h"
 #include "engine/graph/engine.h"
 
 namespace tonalith::ffi {
 
 inline constexpr std::size_t kEngineBlockSize = 512;
 
-// One engine together with the mutex that guards it; lives as long as its
-// last handle.
+// One engine together with the mutex that guards it and its output as heard;
+// lives as long as its last handle.
 struct SharedEngine {
   SharedEngine(float sample_rate, std::size_t block_size) : engine(sample_rate, block_size) {}
-  std::mutex mutex;
+  InheritingMutex mutex;
   GraphEngine engine;
+  // Published by live output under `mutex`, read without it.
+  HeardTaps heard;
 };
 
 using EngineHandle = std::shared_ptr<SharedEngine>;

@@ -289,6 +289,67 @@ TEST_F(Exports, WaveformAndLevelFollowTheLiveCallback) {
   EXPECT_EQ(engine_get_level(), level) << "a paused stream must not touch the level";
 }
 
+// A device buffer longer than the engine's block is rendered as blocks of
+// 512 frames: the sound, its control steps and the level are those of
+// 512-frame buffers, whatever size the device asks for.
+TEST_F(Exports, ALongDeviceBufferPlaysAsEngineBlocks) {
+  // The tone with its pitch swept by an Lfo, which acts once per block.
+  tonalith::SoundGraph swept;
+  ASSERT_TRUE(tonalith::from_json(tone_document(), swept));
+  tonalith::GraphNode lfo;
+  lfo.id = 2;
+  lfo.kind = tonalith::NodeKind::make_lfo({});
+  lfo.params.set("rate", 7.0f);
+  lfo.params.set("depth", 200.0f);
+  swept.nodes.push_back(lfo);
+  swept.connect(2, "out", 0, "frequency", tonalith::ConnectionKind::Control);
+  const std::string document = tonalith::to_json(swept);
+  // Fresh engines with that sound; the played samples, then the level.
+  const auto play = [&document](std::size_t buffers, std::size_t frames) {
+    EXPECT_EQ(engine_init(), 0);
+    EXPECT_EQ(engine_load_graph_json(document.c_str()), 0);
+    engine_play();
+    std::vector<float> out;
+    std::vector<float> device(2 * frames);
+    for (std::size_t i = 0; i < buffers; ++i) {
+      tonalith::ffi::fill_device_buffer(device.data(), device.size());
+      out.insert(out.end(), device.begin(), device.end());
+    }
+    engine_pause();
+    out.push_back(engine_get_level());
+    return out;
+  };
+  const std::vector<float> in_blocks = play(16, 512);
+  EXPECT_EQ(play(4, 2048), in_blocks);
+  EXPECT_EQ(play(2, 4096), in_blocks);
+  EXPECT_GT(in_blocks.back(), 0.0f);
+}
+
+// The level and waveform show the latest block heard by now: a block that
+// the device will play later is rendered but not shown yet.
+TEST_F(Exports, TapsShowWhatIsHeardNow) {
+  load_tone();
+  engine_play();
+  std::vector<float> device(2 * 1024);
+  tonalith::ffi::fill_device_buffer(device.data(), device.size(), 0);  // heard long ago
+  const float level = engine_get_level();
+  std::vector<float> heard(256);
+  ASSERT_EQ(engine_get_waveform(heard.data(), 256), 256);
+  EXPECT_GT(level, 0.0f);
+
+  constexpr std::int64_t kAnHour = 3600LL * 1000 * 1000 * 1000;
+  tonalith::ffi::fill_device_buffer(device.data(), device.size(),
+                                    tonalith::ffi::steady_now_ns() + kAnHour);
+  std::vector<float> now(256);
+  ASSERT_EQ(engine_get_waveform(now.data(), 256), 256);
+  EXPECT_EQ(now, heard);
+  EXPECT_EQ(engine_get_level(), level);
+  const tonalith::ffi::EngineHandle shared = tonalith::ffi::get_engine();
+  std::lock_guard lock(shared->mutex);
+  EXPECT_NE(shared->engine.level(), level) << "the engine rendered on";
+  engine_pause();
+}
+
 TEST_F(Exports, ALaterInitReplacesWhatIsHeard) {
   load_tone();
   engine_play();

@@ -4,12 +4,15 @@
 // that nothing deadlocks or fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "engine/ffi/heard_taps.h"
 #include "engine/ffi/live_output.h"
 #include "ffi_fixture.h"
 
@@ -110,6 +113,45 @@ TEST(Stress, HandOverAgainstTheDeviceCallback) {
   tonalith::SoundGraph stored;
   EXPECT_TRUE(tonalith::from_json(ffi_test::exported_text(), stored));
   EXPECT_EQ(non_finite.load(), 0);
+}
+
+// Readers of the heard taps against their writer: every waveform read is one
+// whole window of the blocks published, never a mix of two states. Block k
+// carries the value k in every sample and as its level.
+TEST(Stress, HeardTapsReadWholeWindows) {
+  auto taps = std::make_unique<tonalith::ffi::HeardTaps>();
+  constexpr std::size_t kFrames = 512;
+  constexpr int kBlocks = 20000;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    std::vector<float> block(2 * kFrames);
+    for (int k = 1; k <= kBlocks; ++k) {
+      std::fill(block.begin(), block.end(), static_cast<float>(k));
+      taps->publish(block.data(), kFrames, static_cast<float>(k), 0);
+    }
+    done = true;
+  });
+  constexpr std::size_t kPoints = tonalith::ffi::HeardTaps::kWindow;
+  constexpr int kPerWindow = static_cast<int>(kPoints / kFrames);
+  std::vector<float> wave(kPoints);
+  long torn = 0;
+  long reads = 0;
+  float last_level = 0.0f;
+  while (!done.load()) {
+    taps->read_waveform(wave.data(), kPoints, 1);
+    const float level = taps->level(1);
+    ++reads;
+    if (level < last_level) ++torn;
+    last_level = level;
+    const int newest = static_cast<int>(wave.back());
+    if (newest < kPerWindow) continue;  // the window is not full yet
+    for (std::size_t i = 0; i < kPoints; ++i)
+      if (wave[i] != static_cast<float>(newest - kPerWindow + 1 + static_cast<int>(i / kFrames)))
+        ++torn;
+  }
+  writer.join();
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+  EXPECT_EQ(taps->level(1), static_cast<float>(kBlocks));
 }
 
 }  // namespace
