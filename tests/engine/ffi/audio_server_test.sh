@@ -8,6 +8,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/audio_common.sh"
 
 for tool in pulseaudio pactl parec sox; do
+  # CI installs them (scripts/packages.txt): there a missing one is a fault.
+  [ -n "${CI:-}" ] && { command -v "$tool" >/dev/null || fail "$tool not installed"; }
   command -v "$tool" >/dev/null || { echo "SKIP: $tool not installed"; exit 0; }
 done
 
@@ -53,6 +55,12 @@ sound="$(probe_cmd sound)"
 offset="$(file_size "$capture")"
 wait_until 60 audible || fail "the sound is not heard on the monitor"
 echo "heard ($sound)"
+
+# Once the device thread has run it is raised, and one line tells how.
+raised() { grep -q '^audio thread: ' "$tmp/probe.err"; }
+wait_until 30 raised || fail "no line about the audio thread: $(cat "$tmp/probe.err")"
+[ "$(grep -c '^audio thread: ' "$tmp/probe.err")" -eq 1 ] || fail "more than one audio thread line"
+echo "$(grep '^audio thread: ' "$tmp/probe.err")"
 
 # Paused: once the buffered audio has drained, a whole window is silent.
 [ "$(probe_cmd pause)" = "pause 0" ] || fail "engine_pause"
