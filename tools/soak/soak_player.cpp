@@ -59,6 +59,11 @@ int main(int argc, char** argv) {
   const Clock::time_point start = Clock::now();
   Clock::time_point changed = start;
   std::vector<float> wave(256);
+  // How often the picture has something new to show: frames on which the
+  // level read differs from the frame before.
+  long frames = 0;
+  long moved = 0;
+  float last_level = -1.0f;
   for (long frame = 0;; ++frame) {
     const Clock::time_point now = Clock::now();
     if (std::chrono::duration<double>(now - start).count() >= seconds) break;
@@ -76,10 +81,14 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
     engine_get_waveform(wave.data(), 256);
-    engine_get_level();
+    const float level = engine_get_level();
     engine_get_waveform(wave.data(), 256);  // the waveform strip's read
+    ++frames;
+    if (level != last_level) ++moved;
+    last_level = level;
     std::this_thread::sleep_until(start + std::chrono::microseconds(16667 * (frame + 1)));
   }
   engine_pause();
+  std::printf("level moved on %ld of %ld frames\n", moved, frames);
   return 0;
 }
