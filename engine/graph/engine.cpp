@@ -1,6 +1,7 @@
 #include "engine/graph/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -204,61 +205,60 @@ void GraphEngine::run_nodes(std::size_t frames) noexcept {
   }
   std::fill(g.source_known.begin(), g.source_known.end(), std::uint8_t{0});
 
-  const std::size_t count = g.nodes.size();
-  for (std::size_t position = 0; position < g.exec_order.size();) {
-    const std::size_t run = g.drift_runs[position];
-    if (run > 1) {
-      for (std::size_t k = 0; k < run; ++k) apply_control_modulation(g.exec_order[position + k]);
-      for (std::size_t k = 0; k < run; ++k) {
-        RuntimeNode& drift = g.nodes[g.exec_order[position + k]];
-        g.drift_group[k] = static_cast<Drift*>(drift.audio.get());
-        g.drift_outputs[k] = drift.buffer.data();
-      }
-      Drift::process_group(g.drift_group.data(), g.drift_outputs.data(), run, frames);
-      for (std::size_t k = 0; k < run; ++k) g.source_known[g.exec_order[position + k]] = 0;
-      position += run;
-      continue;
+  for (const Step& step : g.schedule.steps) {
+    const std::span<const std::uint32_t> nodes = g.schedule.nodes_of(step);
+    switch (step.kind) {
+      case StepKind::Node:
+        run_node(nodes.front(), frames);
+        break;
+      case StepKind::DriftBatch:
+        run_batch<Drift>(nodes, frames);
+        break;
+      case StepKind::FmBatch:
+        run_batch<FmVoice>(nodes, frames);
+        break;
     }
-    if (g.fm_deferred[position]) {
-      ++position;
-      continue;
-    }
-    if (const std::size_t first = g.fm_group_offsets[position],
-        last = g.fm_group_offsets[position + 1];
-        first != last) {
-      const std::size_t size = last - first;
-      for (std::size_t k = 0; k < size; ++k) apply_control_modulation(g.fm_group_nodes[first + k]);
-      for (std::size_t k = 0; k < size; ++k) {
-        RuntimeNode& voice = g.nodes[g.fm_group_nodes[first + k]];
-        g.fm_group[k] = static_cast<FmVoice*>(voice.audio.get());
-        g.fm_outputs[k] = voice.buffer.data();
-      }
-      FmVoice::process_group(g.fm_group.data(), g.fm_outputs.data(), size, frames);
-      for (std::size_t k = 0; k < size; ++k) g.source_known[g.fm_group_nodes[first + k]] = 0;
-      ++position;
-      continue;
-    }
-    const std::uint32_t index = g.exec_order[position++];
-    if (index >= count) continue;
-    apply_control_modulation(index);
-    const float* input = silence_.data();
-    const std::size_t first = g.audio_offsets[index];
-    const std::size_t last = g.audio_offsets[index + 1];
-    if (first != last) {
-      // Summed from zero: 0 + x, not x, so that a -0 source reads as +0.
-      float* sum = input_.data();
-      const float* source = g.nodes[g.audio_sources[first]].buffer.data();
-      for (std::size_t i = 0; i < frames; ++i) sum[i] = source[i] + 0.0f;
-      for (std::size_t k = first + 1; k < last; ++k) {
-        source = g.nodes[g.audio_sources[k]].buffer.data();
-        for (std::size_t i = 0; i < frames; ++i) sum[i] += source[i];
-      }
-      input = sum;
-    }
-    RuntimeNode& node = g.nodes[index];
-    node.audio->process(input, node.buffer.data(), frames);
-    g.source_known[index] = 0;
   }
+}
+
+void GraphEngine::run_node(std::uint32_t index, std::size_t frames) noexcept {
+  RuntimeGraph& g = *graph_;
+  apply_control_modulation(index);
+  const float* input = silence_.data();
+  const std::size_t first = g.audio_offsets[index];
+  const std::size_t last = g.audio_offsets[index + 1];
+  if (first != last) {
+    // Summed from zero: 0 + x, not x, so that a -0 source reads as +0.
+    float* sum = input_.data();
+    const float* source = g.nodes[g.audio_sources[first]].buffer.data();
+    for (std::size_t i = 0; i < frames; ++i) sum[i] = source[i] + 0.0f;
+    for (std::size_t k = first + 1; k < last; ++k) {
+      source = g.nodes[g.audio_sources[k]].buffer.data();
+      for (std::size_t i = 0; i < frames; ++i) sum[i] += source[i];
+    }
+    input = sum;
+  }
+  RuntimeNode& node = g.nodes[index];
+  node.audio->process(input, node.buffer.data(), frames);
+  g.source_known[index] = 0;
+}
+
+// A batch step holds nodes of the one type Node, none of which reads
+// another, so all their modulation can come first; the batchable types
+// ignore their audio input.
+template <typename Node>
+void GraphEngine::run_batch(std::span<const std::uint32_t> members, std::size_t frames) noexcept {
+  RuntimeGraph& g = *graph_;
+  for (std::uint32_t index : members) apply_control_modulation(index);
+  std::array<Node*, kLargestBatch> nodes;
+  std::array<float*, kLargestBatch> outputs;
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    RuntimeNode& member = g.nodes[members[k]];
+    nodes[k] = static_cast<Node*>(member.audio.get());
+    outputs[k] = member.buffer.data();
+  }
+  Node::process_group(nodes.data(), outputs.data(), members.size(), frames);
+  for (std::uint32_t index : members) g.source_known[index] = 0;
 }
 
 void GraphEngine::apply_control_modulation(std::size_t target) noexcept {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -104,6 +105,9 @@ class GraphEngine {
   void apply_node_globals(RuntimeGraph& graph, const GlobalParams& globals) const;
   void ensure_capacity(std::size_t frames);
   void run_nodes(std::size_t frames) noexcept;
+  void run_node(std::uint32_t index, std::size_t frames) noexcept;
+  template <typename Node>
+  void run_batch(std::span<const std::uint32_t> members, std::size_t frames) noexcept;
   void apply_control_modulation(std::size_t target) noexcept;
   void mix_terminal_nodes(std::size_t frames) noexcept;
   void run_master_chain(std::size_t frames) noexcept;

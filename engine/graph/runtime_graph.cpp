@@ -128,97 +128,6 @@ void build_routing(RuntimeGraph& g) {
     if (!has_audio_output[i] && !is_modulator(g.nodes[i].kind)) g.terminal_nodes.push_back(i);
 }
 
-// Drifts next to each other in the execution order (sources come first, so
-// a generated graph's drifts form one run) can render together when none of
-// them is modulated by another of the run: their modulation can then all be
-// applied before any of them runs. A drift ignores its audio input.
-void build_drift_runs(RuntimeGraph& g) {
-  const std::size_t count = g.nodes.size();
-  const std::size_t length = g.exec_order.size();
-  g.drift_runs.assign(length, 1);
-  g.drift_group.assign(count, nullptr);
-  g.drift_outputs.assign(count, nullptr);
-  std::vector<bool> in_run(count, false);
-  const auto is_drift = [&](std::uint32_t index) {
-    return index < count && g.nodes[index].kind.tag == Tag::Drift;
-  };
-  for (std::size_t start = 0; start < length;) {
-    if (!is_drift(g.exec_order[start])) {
-      ++start;
-      continue;
-    }
-    std::size_t end = start;
-    while (end < length && is_drift(g.exec_order[end])) {
-      const std::uint32_t node = g.exec_order[end];
-      bool depends_on_run = in_run[node];  // a node listed twice runs twice
-      for (std::size_t k = g.control_offsets[node]; k < g.control_offsets[node + 1]; ++k)
-        depends_on_run = depends_on_run || in_run[g.control_inputs[k].source];
-      if (depends_on_run) break;
-      in_run[node] = true;
-      ++end;
-    }
-    for (std::size_t p = start; p < end; ++p) in_run[g.exec_order[p]] = false;
-    g.drift_runs[start] = end - start;
-    start = end;
-  }
-}
-
-// FM voices render in SIMD lanes side by side when the engine runs them as a
-// group, at the position of the group's last voice. A voice joins the
-// group of earlier voices when every source of its modulation has already
-// run at its own position (so that it reads the same values later) and is
-// not in the group; a node that reads a voice of the group, as an audio or
-// a control source, ends the group before it. The voices then compute
-// exactly what they would one by one, and nothing reads them early.
-void build_fm_groups(RuntimeGraph& g) {
-  constexpr std::size_t kLargestGroup = 8;
-  const std::size_t count = g.nodes.size();
-  const std::size_t length = g.exec_order.size();
-  g.fm_deferred.assign(length, false);
-  g.fm_group_offsets.assign(length + 1, 0);
-  g.fm_group_nodes.clear();
-  std::vector<bool> ran(count, false), in_group(count, false);
-  std::vector<std::size_t> group;  // positions
-  std::vector<std::vector<std::uint32_t>> at(length);
-  const auto close = [&] {
-    if (group.size() > 1) {
-      for (std::size_t k = 0; k + 1 < group.size(); ++k) g.fm_deferred[group[k]] = true;
-      for (std::size_t position : group) at[group.back()].push_back(g.exec_order[position]);
-    }
-    for (std::size_t position : group) in_group[g.exec_order[position]] = false;
-    group.clear();
-  };
-  const auto reads_group = [&](std::uint32_t node) {
-    for (std::size_t k = g.audio_offsets[node]; k < g.audio_offsets[node + 1]; ++k)
-      if (in_group[g.audio_sources[k]]) return true;
-    for (std::size_t k = g.control_offsets[node]; k < g.control_offsets[node + 1]; ++k)
-      if (in_group[g.control_inputs[k].source]) return true;
-    return false;
-  };
-  for (std::size_t position = 0; position < length; ++position) {
-    const std::uint32_t node = g.exec_order[position];
-    if (node >= count) continue;
-    if (reads_group(node)) close();
-    bool joins = g.nodes[node].kind.tag == Tag::FmVoice && !ran[node];
-    for (std::size_t k = g.control_offsets[node]; joins && k < g.control_offsets[node + 1]; ++k)
-      joins = ran[g.control_inputs[k].source] && g.control_inputs[k].source != node;
-    if (joins) {
-      if (group.size() == kLargestGroup) close();
-      group.push_back(position);
-      in_group[node] = true;
-    }
-    ran[node] = true;
-  }
-  close();
-  for (std::size_t position = 0; position < length; ++position) {
-    g.fm_group_offsets[position] = g.fm_group_nodes.size();
-    g.fm_group_nodes.insert(g.fm_group_nodes.end(), at[position].begin(), at[position].end());
-  }
-  g.fm_group_offsets[length] = g.fm_group_nodes.size();
-  g.fm_group.assign(kLargestGroup, nullptr);
-  g.fm_outputs.assign(kLargestGroup, nullptr);
-}
-
 }  // namespace
 
 bool is_modulator(const NodeKind& kind) {
@@ -236,10 +145,7 @@ void RuntimeGraph::clear() noexcept {
   terminal_nodes.clear();
   source_values.clear();
   source_known.clear();
-  drift_runs.clear();
-  fm_deferred.clear();
-  fm_group_offsets.clear();
-  fm_group_nodes.clear();
+  schedule.clear();
 }
 
 std::unique_ptr<RuntimeGraph> build_runtime_graph(std::shared_ptr<const SoundGraph> source,
@@ -251,8 +157,7 @@ std::unique_ptr<RuntimeGraph> build_runtime_graph(std::shared_ptr<const SoundGra
   build_edges(*g);
   g->exec_order = g->source->execution_order();
   build_routing(*g);
-  build_drift_runs(*g);
-  build_fm_groups(*g);
+  g->schedule = compile_schedule(*g);
   return g;
 }
 

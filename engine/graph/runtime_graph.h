@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "engine/graph/control_modulation.h"
+#include "engine/graph/schedule.h"
 #include "engine/graph/sound_graph.h"
 #include "engine/nodes/audio_node.h"
 
 namespace tonalith {
-
-class Drift;
-class FmVoice;
 
 // A connection as the engine keeps it; a node has one output, so the
 // source port is not kept.
@@ -61,21 +59,8 @@ struct RuntimeGraph {
   // it renders, since its buffer changes then.
   std::vector<float> source_values;
   std::vector<std::uint8_t> source_known;
-  // Per position in exec_order: how many drifts render together from there
-  // (1 for any other node), with room for one group's node and output
-  // pointers.
-  std::vector<std::size_t> drift_runs;
-  std::vector<Drift*> drift_group;
-  std::vector<float*> drift_outputs;
-  // FM voices that render side by side: per position in exec_order, whether
-  // the voice there is deferred to a later position, and where a group
-  // renders, its nodes (offsets into fm_group_nodes). Room for one group's
-  // voice and output pointers.
-  std::vector<bool> fm_deferred;
-  std::vector<std::size_t> fm_group_offsets;
-  std::vector<std::uint32_t> fm_group_nodes;
-  std::vector<FmVoice*> fm_group;
-  std::vector<float*> fm_outputs;
+  // exec_order compiled into steps of single nodes and batches.
+  Schedule schedule;
 
   // The block length, in frames, every node buffer has room for.
   std::size_t reserved_frames = 0;

@@ -1,6 +1,7 @@
-// FM voices render side by side in SIMD lanes, deferred to the position of
-// the group's last voice. Each voice must still give the samples it gives
-// alone, and a node that reads a voice must see that voice's block.
+// The schedule a load compiles: single nodes, and batches of drifts or FM
+// voices that render side by side, deferred to the position of the batch's
+// last node. Each node of a batch must still give the samples it gives
+// alone, and a node that reads a member must see that member's block.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,14 +28,19 @@ std::unique_ptr<RuntimeGraph> runtime(const SoundGraph& g) {
   return build_runtime_graph(std::make_shared<const SoundGraph>(g), 48000.0f, 512, 512);
 }
 
-// The voice groups as lists of nodes, in the order they render.
-std::vector<std::vector<std::uint32_t>> groups(const RuntimeGraph& r) {
+// The batches of one kind as lists of nodes, in the order they render.
+std::vector<std::vector<std::uint32_t>> batches(const RuntimeGraph& r, StepKind kind) {
   std::vector<std::vector<std::uint32_t>> out;
-  for (std::size_t p = 0; p < r.exec_order.size(); ++p)
-    if (r.fm_group_offsets[p] != r.fm_group_offsets[p + 1])
-      out.emplace_back(r.fm_group_nodes.begin() + r.fm_group_offsets[p],
-                       r.fm_group_nodes.begin() + r.fm_group_offsets[p + 1]);
+  for (const Step& step : r.schedule.steps)
+    if (step.kind == kind) {
+      const auto nodes = r.schedule.nodes_of(step);
+      out.emplace_back(nodes.begin(), nodes.end());
+    }
   return out;
+}
+
+std::vector<std::vector<std::uint32_t>> groups(const RuntimeGraph& r) {
+  return batches(r, StepKind::FmBatch);
 }
 
 TEST(GraphEngineFmGroups, WhichVoicesRenderTogether) {
@@ -80,6 +86,54 @@ TEST(GraphEngineFmGroups, WhichVoicesRenderTogether) {
     const auto r = runtime(g);
     ASSERT_EQ(r->exec_order, (std::vector<std::uint32_t>{a, b, filter}));
     EXPECT_TRUE(groups(*r).empty());
+  }
+}
+
+TEST(Schedule, StepsFollowTheExecutionOrder) {
+  const auto kinds = [](const RuntimeGraph& r) {
+    std::vector<std::pair<StepKind, std::vector<std::uint32_t>>> out;
+    for (const Step& step : r.schedule.steps) {
+      const auto nodes = r.schedule.nodes_of(step);
+      out.emplace_back(step.kind, std::vector<std::uint32_t>(nodes.begin(), nodes.end()));
+    }
+    return out;
+  };
+  using Steps = std::vector<std::pair<StepKind, std::vector<std::uint32_t>>>;
+  const auto drift = [](float rate) { return make_node(unit(Tag::Drift), {{"rate", rate}}); };
+  {
+    // Drifts batch only side by side: the oscillator between them ends the
+    // first batch, and a drift modulated by a drift of a batch renders
+    // after it.
+    SoundGraph g;
+    const auto a = add(g, drift(0.3f));
+    const auto b = add(g, drift(0.4f));
+    const auto tone = add(g, make_node(sine(), {{"frequency", 220.0f}}));
+    const auto c = add(g, drift(0.5f));
+    const auto d = add(g, drift(0.6f));
+    const auto e = add(g, drift(0.7f));
+    const auto fm1 = add(g, fm_node(110.0f, 1.0f));
+    const auto fm2 = add(g, fm_node(220.0f, 1.0f));
+    control(g, d, e, "rate");
+    const auto r = runtime(g);
+    ASSERT_EQ(r->exec_order, (std::vector<std::uint32_t>{a, b, tone, c, d, fm1, fm2, e}));
+    EXPECT_EQ(kinds(*r), (Steps{{StepKind::DriftBatch, {a, b}},
+                                {StepKind::Node, {tone}},
+                                {StepKind::DriftBatch, {c, d}},
+                                {StepKind::FmBatch, {fm1, fm2}},
+                                {StepKind::Node, {e}}}));
+  }
+  {
+    // More voices than one batch holds; an execution order naming a node
+    // beyond the list gets no step for it.
+    SoundGraph g;
+    for (std::size_t v = 0; v < kLargestBatch + 2; ++v)
+      add(g, fm_node(100.0f + static_cast<float>(v), 1.0f));
+    const auto r = runtime(g);
+    ASSERT_EQ(groups(*r).size(), 2u);
+    EXPECT_EQ(groups(*r)[0].size(), kLargestBatch);
+    EXPECT_EQ(groups(*r)[1], (std::vector<std::uint32_t>{8, 9}));
+    r->exec_order.push_back(40);
+    EXPECT_EQ(compile_schedule(*r).steps.size(), 2u);
   }
 }
 
