@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -113,6 +114,38 @@ bool is_record_array(Frame frame) {
 
 bool is_variant(Frame frame) {
   return frame >= Frame::KindVariant && frame <= Frame::ConnectionKindVariant;
+}
+
+// The containers that a slot's value may be, as an object and as an array;
+// nothing where that form is refused.
+struct Opening {
+  Slot slot;
+  std::optional<Frame> object;
+  std::optional<Frame> array;
+};
+
+constexpr std::optional<Frame> kRefused;
+constexpr Opening kOpenings[] = {
+    {Slot::Graph, Frame::GraphObject, Frame::GraphArray},
+    {Slot::Nodes, kRefused, Frame::NodeList},
+    {Slot::Connections, kRefused, Frame::ConnectionList},
+    {Slot::Node, Frame::NodeObject, Frame::NodeArray},
+    {Slot::Connection, Frame::ConnectionObject, Frame::ConnectionArray},
+    {Slot::Params, Frame::Params, kRefused},
+    {Slot::Kind, Frame::KindVariant, kRefused},
+    {Slot::Wave, Frame::WaveVariant, kRefused},
+    {Slot::PulseData, Frame::PulseObject, Frame::PulseArray},
+    {Slot::Noise, Frame::NoiseVariant, kRefused},
+    {Slot::Filter, Frame::FilterVariant, kRefused},
+    {Slot::LfoShape, Frame::LfoVariant, kRefused},
+    {Slot::ConnectionKind, Frame::ConnectionKindVariant, kRefused},
+    {Slot::Skip, Frame::Skipped, Frame::Skipped},
+};
+
+std::optional<Frame> container_for(Slot slot, std::optional<Frame> Opening::*form) {
+  for (const Opening& opening : kOpenings)
+    if (opening.slot == slot) return opening.*form;
+  return kRefused;
 }
 
 // Digits with an optional minus sign: a JSON integer the lexer could not hold.
@@ -345,85 +378,8 @@ class GraphSaxReader {
 
   bool binary(binary_t&) { return fail("unexpected binary value"); }
 
-  bool start_object(std::size_t) {
-    Frame frame;
-    switch (take_slot()) {
-      case Slot::Graph:
-        frame = Frame::GraphObject;
-        break;
-      case Slot::Node:
-        graph_.nodes.emplace_back();
-        frame = Frame::NodeObject;
-        break;
-      case Slot::Connection:
-        graph_.connections.emplace_back();
-        frame = Frame::ConnectionObject;
-        break;
-      case Slot::Params:
-        param_index_.clear();
-        frame = Frame::Params;
-        break;
-      case Slot::Kind:
-        frame = Frame::KindVariant;
-        break;
-      case Slot::Wave:
-        frame = Frame::WaveVariant;
-        break;
-      case Slot::PulseData:
-        frame = Frame::PulseObject;
-        break;
-      case Slot::Noise:
-        frame = Frame::NoiseVariant;
-        break;
-      case Slot::Filter:
-        frame = Frame::FilterVariant;
-        break;
-      case Slot::LfoShape:
-        frame = Frame::LfoVariant;
-        break;
-      case Slot::ConnectionKind:
-        frame = Frame::ConnectionKindVariant;
-        break;
-      case Slot::Skip:
-        frame = Frame::Skipped;
-        break;
-      default:
-        return fail("unexpected object");
-    }
-    return push(frame);
-  }
-
-  bool start_array(std::size_t) {
-    Frame frame;
-    switch (take_slot()) {
-      case Slot::Graph:
-        frame = Frame::GraphArray;
-        break;
-      case Slot::Nodes:
-        frame = Frame::NodeList;
-        break;
-      case Slot::Connections:
-        frame = Frame::ConnectionList;
-        break;
-      case Slot::Node:
-        graph_.nodes.emplace_back();
-        frame = Frame::NodeArray;
-        break;
-      case Slot::Connection:
-        graph_.connections.emplace_back();
-        frame = Frame::ConnectionArray;
-        break;
-      case Slot::PulseData:
-        frame = Frame::PulseArray;
-        break;
-      case Slot::Skip:
-        frame = Frame::Skipped;
-        break;
-      default:
-        return fail("unexpected array");
-    }
-    return push(frame);
-  }
+  bool start_object(std::size_t) { return open(&Opening::object, "unexpected object"); }
+  bool start_array(std::size_t) { return open(&Opening::array, "unexpected array"); }
 
   bool key(string_t& name) {
     Level& level = stack_.back();
@@ -515,6 +471,17 @@ class GraphSaxReader {
 
   bool skip_overflowing_number() {
     return take_slot() == Slot::Skip || fail("number beyond the double range");
+  }
+
+  // Opens the container that the slot of the value holds in this form.
+  bool open(std::optional<Frame> Opening::*form, const char* error) {
+    const Slot slot = take_slot();
+    const std::optional<Frame> frame = container_for(slot, form);
+    if (!frame) return fail(error);
+    if (slot == Slot::Node) graph_.nodes.emplace_back();
+    if (slot == Slot::Connection) graph_.connections.emplace_back();
+    if (slot == Slot::Params) param_index_.clear();
+    return push(*frame);
   }
 
   bool push(Frame frame) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <utility>
 
 namespace tonalith {
@@ -44,6 +45,42 @@ constexpr std::array<LfoShape, 4> kLfoShapes{LfoShape::Sine, LfoShape::Triangle,
 using Wave = OscillatorType::Wave;
 constexpr std::array<Wave, 6> kWaves{Wave::Sine,     Wave::Square, Wave::Saw,
                                      Wave::Triangle, Wave::Pulse,  Wave::Saw};
+
+// A parameter of an effect, drawn from its range.
+struct ParamDraw {
+  const char* name;
+  Range range;
+};
+
+// In open mode, the drift that may wander one parameter of an effect.
+struct WanderDraw {
+  double chance;
+  Range rate;
+  Range depth;
+  const char* port;
+};
+
+// An effect at the end of a voice's chain: drawn with `chance`, its
+// parameters then drawn in this order.
+struct EffectRecipe {
+  double chance;
+  NodeKind::Tag tag;
+  std::span<const ParamDraw> params;
+  WanderDraw wander;
+};
+
+constexpr ParamDraw kFolderParams[] = {{"fold", {1.5f, 8.0f}}, {"mix", {0.4f, 1.0f}}};
+constexpr ParamDraw kDelayParams[] = {
+    {"delay_time", {0.05f, 0.8f}}, {"feedback", {0.2f, 0.7f}}, {"mix", {0.2f, 0.5f}}};
+constexpr ParamDraw kReverbParams[] = {
+    {"mix", {0.15f, 0.45f}}, {"room_size", {0.55f, 0.95f}}, {"damping", {0.2f, 0.7f}}};
+
+constexpr EffectRecipe kFolder{
+    0.4, NodeKind::Tag::WaveFolder, kFolderParams, {0.5, {0.15f, 0.7f}, {0.3f, 0.7f}, "fold"}};
+constexpr EffectRecipe kDelay{
+    0.35, NodeKind::Tag::Delay, kDelayParams, {0.6, {0.1f, 0.5f}, {0.3f, 0.6f}, "delay_time"}};
+constexpr EffectRecipe kReverb{
+    0.45, NodeKind::Tag::Reverb, kReverbParams, {0.5, {0.08f, 0.3f}, {0.2f, 0.4f}, "mix"}};
 
 constexpr const char* kRatioPorts[3] = {"op1_ratio", "op2_ratio", "op3_ratio"};
 
@@ -156,10 +193,10 @@ class Generator {
     modulate_amplitude(source.index);
     if (open_) add_open_wanders(source);
     std::uint32_t tail = source.index;
-    tail = maybe_fold(tail);
+    tail = maybe_effect(tail, kFolder);
     tail = maybe_filter(tail, source.noise);
-    tail = maybe_delay(tail);
-    tail = maybe_reverb(tail);
+    tail = maybe_effect(tail, kDelay);
+    tail = maybe_effect(tail, kReverb);
     outputs_.push_back(tail);
     modulate_frequency(source.index);
   }
@@ -214,16 +251,17 @@ class Generator {
   }
 
   // The effect steps below each append their node after `tail` when drawn
-  // and return the new end of the chain.
-  std::uint32_t maybe_fold(std::uint32_t tail) {
-    if (!rng_.bernoulli(0.4)) return tail;
+  // and return the new end of the chain. The fold, the delay and the reverb
+  // follow their recipe.
+  std::uint32_t maybe_effect(std::uint32_t tail, const EffectRecipe& effect) {
+    if (!rng_.bernoulli(effect.chance)) return tail;
     ParamMap params;
-    params.set("fold", rng_.uniform(1.5f, 8.0f));
-    params.set("mix", rng_.uniform(0.4f, 1.0f));
-    const std::uint32_t w = append(NodeKind::unit(NodeKind::Tag::WaveFolder), std::move(params));
-    audio(tail, w);
-    if (open_) maybe_drift(0.5, {0.15f, 0.7f}, {0.3f, 0.7f}, w, "fold");
-    return w;
+    for (const ParamDraw& param : effect.params) params.set(param.name, draw(param.range));
+    const std::uint32_t node = append(NodeKind::unit(effect.tag), std::move(params));
+    audio(tail, node);
+    const WanderDraw& w = effect.wander;
+    if (open_) maybe_drift(w.chance, w.rate, w.depth, node, w.port);
+    return node;
   }
 
   // Noise is always filtered.
@@ -248,30 +286,6 @@ class Generator {
       control(modulator(open_, rate, depth), f, "cutoff");
     }
     return f;
-  }
-
-  std::uint32_t maybe_delay(std::uint32_t tail) {
-    if (!rng_.bernoulli(0.35)) return tail;
-    ParamMap params;
-    params.set("delay_time", rng_.uniform(0.05f, 0.8f));
-    params.set("feedback", rng_.uniform(0.2f, 0.7f));
-    params.set("mix", rng_.uniform(0.2f, 0.5f));
-    const std::uint32_t d = append(NodeKind::unit(NodeKind::Tag::Delay), std::move(params));
-    audio(tail, d);
-    if (open_) maybe_drift(0.6, {0.1f, 0.5f}, {0.3f, 0.6f}, d, "delay_time");
-    return d;
-  }
-
-  std::uint32_t maybe_reverb(std::uint32_t tail) {
-    if (!rng_.bernoulli(0.45)) return tail;
-    ParamMap params;
-    params.set("mix", rng_.uniform(0.15f, 0.45f));
-    params.set("room_size", rng_.uniform(0.55f, 0.95f));
-    params.set("damping", rng_.uniform(0.2f, 0.7f));
-    const std::uint32_t r = append(NodeKind::unit(NodeKind::Tag::Reverb), std::move(params));
-    audio(tail, r);
-    if (open_) maybe_drift(0.5, {0.08f, 0.3f}, {0.2f, 0.4f}, r, "mix");
-    return r;
   }
 
   // Open mode lets the pitch wander; loop mode may give it a slow vibrato.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/nodes/dry_wet.h"
 #include "engine/nodes/dsp_math.h"
+#include "engine/nodes/phase_loop.h"
 #include "engine/nodes/vector_math.h"
 
 namespace tonalith {
@@ -44,14 +46,10 @@ void FmVoice::process_group(FmVoice* const* voices, float* const* outs, std::siz
       const std::size_t m = std::min(kChunk, n - start);
       for (std::size_t v = 0; v < size; ++v) {
         FmVoice& voice = *voices[first + v];
-        float p = voice.phase_;
         float* ph = phases[v] + kPad;
-        for (std::size_t i = 0; i < m; ++i) {
-          ph[i] = p;
-          p = dsp::advance_phase(p, increment[v]);
-        }
+        voice.phase_ =
+            dsp::render_phases(voice.phase_, increment[v], ph, m, [](float p) { return p; });
         std::fill_n(ph + m, kPad, 0.0f);
-        voice.phase_ = p;
         lanes[v].out = outs[first + v] + start;
       }
       vmath::kernels().fm(lane_ptrs, size, m);
@@ -113,17 +111,10 @@ void FmVoice::reset() noexcept {
 }
 
 void WaveFolder::process(const float* in, float* out, std::size_t n) noexcept {
-  constexpr std::size_t kChunk = 256;
-  const float fold = fold_, mix = mix_, dry = 1.0f - mix_;
-  float folded[kChunk];
-  for (std::size_t start = 0; start < n; start += kChunk) {
-    const std::size_t m = std::min(kChunk, n - start);
-    const float* x = in + start;
-    for (std::size_t i = 0; i < m; ++i) folded[i] = (fold * x[i]) * dsp::kPi;
-    vmath::sin_block(folded, folded, m);
-    float* y = out + start;
-    for (std::size_t i = 0; i < m; ++i) y[i] = dry * x[i] + mix * folded[i];
-  }
+  const float fold = fold_;
+  dsp::blend_shaped(
+      in, out, n, mix_, [fold](float x) { return (fold * x) * dsp::kPi; },
+      [](float* values, std::size_t m) { vmath::sin_block(values, values, m); });
 }
 
 void WaveFolder::set(ParamId id, float value) noexcept {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/nodes/dsp_math.h"
+#include "engine/nodes/phase_loop.h"
 #include "engine/nodes/thread_random.h"
 #include "engine/nodes/vector_math.h"
 
@@ -22,27 +23,13 @@ Lfo::Lfo(float sample_rate, LfoShape shape, float rate)
 void Lfo::process(const float*, float* out, std::size_t n) noexcept {
   const float increment = rate_ / sample_rate_;
   const float depth = depth_;
-  // One loop per shape, so that the shape is not tested per sample.
   const auto run = [&](auto shape) {
-    float p = phase_;
-    for (std::size_t i = 0; i < n; ++i) {
-      out[i] = shape(p);
-      p = dsp::advance_phase(p, increment);
-    }
-    phase_ = p;
+    phase_ = dsp::render_phases(phase_, increment, out, n, shape);
   };
   switch (shape_) {
-    case LfoShape::Sine: {
-      float p = phase_;
-      for (std::size_t i = 0; i < n; ++i) {
-        out[i] = dsp::kTwoPi * p;
-        p = dsp::advance_phase(p, increment);
-      }
-      phase_ = p;
-      vmath::sin_block(out, out, n);
-      for (std::size_t i = 0; i < n; ++i) out[i] = depth * out[i];
+    case LfoShape::Sine:
+      phase_ = dsp::render_sine(phase_, increment, depth, out, n);
       break;
-    }
     case LfoShape::Triangle:
       run([depth](float p) { return depth * (4.0f * std::fabs(p - 0.5f) - 1.0f); });
       break;

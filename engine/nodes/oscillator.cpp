@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/nodes/dsp_math.h"
+#include "engine/nodes/phase_loop.h"
 #include "engine/nodes/thread_random.h"
 #include "engine/nodes/vector_math.h"
 
@@ -18,41 +19,23 @@ void Oscillator::process(const float*, float* out, std::size_t n) noexcept {
   using Wave = OscillatorType::Wave;
   const float increment = frequency_ / sample_rate_;
   const float amplitude = amplitude_;
-  // One loop per waveform, so that the waveform is not tested per sample.
   const auto run = [&](auto wave) {
-    float p = phase_;
-    for (std::size_t i = 0; i < n; ++i) {
-      out[i] = amplitude * wave(p);
-      p = dsp::advance_phase(p, increment);
-    }
-    phase_ = p;
+    phase_ =
+        dsp::render_phases(phase_, increment, out, n, [&](float p) { return amplitude * wave(p); });
   };
   // The two-level waves write their sign first and are scaled in a second
   // pass: folded into one expression, amplitude * (+-1) may be compiled to a
   // sign flip of the amplitude, which would pass a subnormal amplitude that
   // the engine's flush-to-zero mode turns into silence.
   const auto two_level = [&](float threshold) {
-    float p = phase_;
-    for (std::size_t i = 0; i < n; ++i) {
-      out[i] = p < threshold ? 1.0f : -1.0f;
-      p = dsp::advance_phase(p, increment);
-    }
-    phase_ = p;
+    phase_ = dsp::render_phases(phase_, increment, out, n,
+                                [threshold](float p) { return p < threshold ? 1.0f : -1.0f; });
     for (std::size_t i = 0; i < n; ++i) out[i] = amplitude * out[i];
   };
   switch (waveform_) {
-    case Wave::Sine: {
-      // The phases first, then the sines of the whole block in SIMD lanes.
-      float p = phase_;
-      for (std::size_t i = 0; i < n; ++i) {
-        out[i] = dsp::kTwoPi * p;
-        p = dsp::advance_phase(p, increment);
-      }
-      phase_ = p;
-      vmath::sin_block(out, out, n);
-      for (std::size_t i = 0; i < n; ++i) out[i] = amplitude * out[i];
+    case Wave::Sine:
+      phase_ = dsp::render_sine(phase_, increment, amplitude, out, n);
       break;
-    }
     case Wave::Square:
       two_level(0.5f);
       break;
