@@ -3,7 +3,6 @@
 #include "app/src/services/store_file.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QStandardPaths>
 
 namespace recording {
@@ -35,12 +34,12 @@ std::optional<QString> store(const QByteArray& bytes, const std::function<QStrin
     return std::nullopt;
   }
   const QString folder = folderIn(documents);
-  if (!QDir().mkpath(folder)) {
-    *error = QStringLiteral("cannot create the folder ") + folder;
+  QString reason;
+  if (!makeFolders(folder, &reason)) {
+    *error = QStringLiteral("cannot create the folder ") + folder + QStringLiteral(": ") + reason;
     return std::nullopt;
   }
   const QString path = folder + QLatin1Char('/') + fileName();
-  QString reason;
   if (!writeFileAtomically(path, bytes, &reason)) {
     *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + reason;
     return std::nullopt;

@@ -47,7 +47,13 @@ class FileWorker {
 // to the reason.
 bool readWholeFile(const QString& path, QByteArray* bytes, QString* error);
 
-// Writes `bytes` to a temporary file beside `path` and renames it into place,
-// so that a crash or a full disk mid-write leaves the previous file whole.
-// On failure returns false with `error` set to the reason.
+// Writes `bytes` to a temporary file beside `path`, flushes it to the disk
+// and renames it into place, so that a crash or a full disk mid-write leaves
+// the previous file whole; a link is followed, and a device is written in
+// place. On failure returns false with `error` set to the
+// system's text for the reason ("No space left on device").
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error);
+
+// Creates the folder at `path` with any missing parents. On failure returns
+// false with `error` set to the system's text for the reason.
+bool makeFolders(const QString& path, QString* error);

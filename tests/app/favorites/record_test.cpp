@@ -3,6 +3,7 @@
 
 #include "app/src/pages/recording_job.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -91,6 +92,21 @@ TEST_F(RecordTest, AFailedWriteEndsAsFailedRecording) {
   EXPECT_EQ(events.last(), "message Recording failed");
   EXPECT_TRUE(share->calls.empty());
   EXPECT_EQ(logs().filter(QStringLiteral("录音写入失败: ")).size(), 1);
+}
+
+TEST_F(RecordTest, AFullDiskEndsAsFailedRecordingWithTheSystemsText) {
+  if (!QFileInfo(QStringLiteral("/dev/full")).exists()) GTEST_SKIP() << "no /dev/full";
+  start(TONALITH_LIBRARY);
+  ASSERT_TRUE(QDir().mkpath(recordings()));
+  ASSERT_TRUE(
+      QFile::link(QStringLiteral("/dev/full"), recordings() + "/record_2026-12-14T11-02-03.wav"));
+  record(QStringLiteral("wav"), 5.0);
+  EXPECT_EQ(events.last(), "message Recording failed");
+  EXPECT_TRUE(share->calls.empty());
+  const QStringList lines = logs().filter(QStringLiteral("录音写入失败: "));
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral(": No space left on device")))
+      << lines[0].toStdString();
 }
 
 TEST_F(RecordTest, NothingWithoutASoundAndOneRecordingAtATime) {

@@ -220,6 +220,15 @@ TEST_F(SnapshotStoreTest, FailedWriteKeepsTheChangeUntilTheNextWrite) {
   EXPECT_EQ(namesOf(fileContents()), QStringList({"Saved", "Unsaved"}));
 }
 
+TEST_F(SnapshotStoreTest, AFullDiskIsLoggedWithTheSystemsText) {
+  if (!QFileInfo(QStringLiteral("/dev/full")).exists()) GTEST_SKIP() << "no /dev/full";
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), snapshotsFile()));
+  SnapshotStore store;
+  await(store.save(preset("1", "Unsaved")));
+  EXPECT_EQ(logs(), QStringList{QStringLiteral("快照保存失败: No space left on device")});
+  EXPECT_EQ(namesOf(store.snapshots()), QStringList({"Unsaved"}));
+}
+
 TEST_F(SnapshotStoreTest, ListWithANonFiniteNumberIsNotWritten) {
   SnapshotStore store;
   await(store.load());
