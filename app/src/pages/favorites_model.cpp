@@ -1,11 +1,11 @@
 #include "app/src/pages/favorites_model.h"
 
 #include "app/src/pages/snapshot_date_line.h"
-#include "app/src/pages/texts_for.h"
 
 #include <algorithm>
 
-FavoritesModel::FavoritesModel(QObject* parent) : QAbstractListModel(parent) {}
+FavoritesModel::FavoritesModel(QObject* parent)
+    : QAbstractListModel(parent), _texts(textsFor(QString())) {}
 
 void FavoritesModel::setLibrary(SnapshotLibrary* library) {
   if (_library == library) return;
@@ -27,7 +27,7 @@ void FavoritesModel::setSearchText(const QString& text) {
   if (_searchText == text) return;
   _searchText = text;
   emit searchTextChanged();
-  rebuild();
+  _refilter();
 }
 
 void FavoritesModel::setTagSelected(const QString& tag, bool selected) {
@@ -39,14 +39,14 @@ void FavoritesModel::setTagSelected(const QString& tag, bool selected) {
     _selectedTag.reset();
   }
   emit selectionChanged();
-  rebuild();
+  _refilter();
 }
 
 void FavoritesModel::rebuild() {
   QList<SoundPreset> all;
   QStringList tags;
   if (_library) {
-    all = _library->store().snapshots();
+    all = _library->store().snapshots();  // shares the store's list
     tags = _library->store().allTags();
   }
   // QString compares UTF-16 code units: capitals before small letters.
@@ -55,15 +55,38 @@ void FavoritesModel::rebuild() {
     _selectedTag.reset();
     emit selectionChanged();
   }
-
-  beginResetModel();
   _tags = tags;
-  _totalCount = static_cast<int>(all.size());
-  _matches = _library ? _library->store().filter(_searchText.trimmed().toLower(), _selectedTag)
-                      : QList<SoundPreset>();
-  const auto texts = textsFor(_language);
-  _dateLines.clear();
-  for (const SoundPreset& preset : _matches) _dateLines.append(snapshotDateLine(preset, *texts));
+  _snapshots = all;
+  _lowerNames.clear();
+  _lowerTags.clear();
+  _lowerNames.reserve(_snapshots.size());
+  _lowerTags.reserve(_snapshots.size());
+  for (const SoundPreset& preset : std::as_const(_snapshots)) {
+    _lowerNames.append(preset.name.toLower());
+    QStringList lowerTags;
+    lowerTags.reserve(preset.tags.size());
+    for (const QString& tag : preset.tags) lowerTags.append(tag.toLower());
+    _lowerTags.append(lowerTags);
+  }
+  _texts = textsFor(_language);
+  _refilter();
+}
+
+// The store's filter rule over the index: the trimmed, lower-case query in
+// the lower-case name or in any lower-case tag, and the selected tag exactly.
+void FavoritesModel::_refilter() {
+  const QString q = _searchText.trimmed().toLower();
+  QList<qsizetype> matches;
+  for (qsizetype i = 0; i < _snapshots.size(); ++i) {
+    if (_selectedTag && !_snapshots[i].tags.contains(*_selectedTag)) continue;
+    const QStringList& lowerTags = _lowerTags[i];
+    const bool textMatches = q.isEmpty() || _lowerNames[i].contains(q) ||
+                             std::any_of(lowerTags.begin(), lowerTags.end(),
+                                         [&](const QString& tag) { return tag.contains(q); });
+    if (textMatches) matches.append(i);
+  }
+  beginResetModel();
+  _matches = std::move(matches);
   endResetModel();
   emit rebuilt();
 }
@@ -74,7 +97,7 @@ int FavoritesModel::rowCount(const QModelIndex& parent) const {
 
 QVariant FavoritesModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
-  const SoundPreset& preset = _matches[index.row()];
+  const SoundPreset& preset = _snapshots[_matches[index.row()]];
   switch (role) {
     case SnapshotIdRole:
       return preset.id;
@@ -82,7 +105,7 @@ QVariant FavoritesModel::data(const QModelIndex& index, int role) const {
     case NameRole:
       return preset.name;
     case DateLineRole:
-      return _dateLines[index.row()];
+      return snapshotDateLine(preset, *_texts);
     case TagsRole:
       return preset.tags;
     case CanShareRole:

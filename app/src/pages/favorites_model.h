@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/src/pages/snapshot_library.h"
+#include "app/src/pages/texts_for.h"
 #include "app/src/services/sound_preset.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -9,13 +10,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // What the favourites sheet shows: the count of all snapshots, the tags
 // sorted by character codes (capitals first), at most one selected tag, and
-// the snapshots that match the search text and that tag, newest first. It
-// reads the library afresh whenever the library, the search, the selection
-// or the language changes; nothing else is kept between rebuilds.
+// the snapshots that match the search text and that tag, newest first.
+//
+// It takes the library's list afresh whenever the library or the language
+// changes, with the lower-case name and tags of each snapshot as its search
+// index; a change of the search text or of the selected tag only walks that
+// index again and keeps the positions of the matches, so a keystroke copies
+// no snapshot. A row gives only what it shows, worked out when a delegate
+// asks for it.
 class FavoritesModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
@@ -50,7 +57,7 @@ class FavoritesModel : public QAbstractListModel {
   QString selectedTag() const { return _selectedTag.value_or(QString()); }
   bool hasSelectedTag() const { return _selectedTag.has_value(); }
   QStringList tags() const { return _tags; }
-  int totalCount() const { return _totalCount; }
+  int totalCount() const { return static_cast<int>(_snapshots.size()); }
   int count() const { return static_cast<int>(_matches.size()); }
 
   // A chip was selected or deselected: selecting makes its tag the only
@@ -71,13 +78,19 @@ class FavoritesModel : public QAbstractListModel {
   void rebuilt();
 
  private:
+  void _refilter();
+
   QPointer<SnapshotLibrary> _library;
   QString _language;
   QString _searchText;
   std::optional<QString> _selectedTag;
 
+  // The library's list as last taken, with its search index.
+  QList<SoundPreset> _snapshots;
+  QStringList _lowerNames;
+  QList<QStringList> _lowerTags;
+  std::unique_ptr<AppLocalizations> _texts;
+
   QStringList _tags;
-  int _totalCount = 0;
-  QList<SoundPreset> _matches;
-  QStringList _dateLines;
+  QList<qsizetype> _matches;  // positions in _snapshots
 };

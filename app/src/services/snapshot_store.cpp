@@ -1,5 +1,6 @@
 #include "app/src/services/snapshot_store.h"
 
+#include "app/src/services/snapshot_file_reader.h"
 #include "app/src/services/store_file.h"
 
 #include <QDateTime>
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 void logLoadFailure(const QString& error) {
   qWarning().noquote() << QStringLiteral("快照加载失败: ") + error;
@@ -35,19 +34,15 @@ struct LoadResult {
   QString error;
 };
 
-QList<SoundPreset> decode(const QByteArray& bytes) {
-  const Json json = Json::parse(bytes.begin(), bytes.end());
-  if (!json.is_array()) throw SnapshotFormatError("snapshots.json does not hold a JSON array");
-  QList<SoundPreset> snapshots;
-  snapshots.reserve(static_cast<qsizetype>(json.size()));
-  for (const Json& element : json) snapshots.append(SoundPreset::fromJson(element));
-  return snapshots;
-}
-
 // A value the JSON text cannot hold would come back as null and make the
 // whole file unreadable, so such a list is not written at all.
+// The compact array is written one snapshot at a time: its text is the
+// elements' own compact texts between commas.
 std::string encode(const QList<SoundPreset>& snapshots) {
-  Json array = Json::array();
+  std::string text = "[";
+  qsizetype estimate = 0;  // the documents with their escapes, and the rest
+  for (const SoundPreset& preset : snapshots) estimate += preset.graphJson.size() * 9 / 8 + 512;
+  text.reserve(static_cast<std::size_t>(estimate));
   for (const SoundPreset& preset : snapshots) {
     bool finite = !preset.durationSeconds || std::isfinite(*preset.durationSeconds);
     for (const auto& entry : preset.globalParams) finite = finite && std::isfinite(entry.second);
@@ -55,9 +50,11 @@ std::string encode(const QList<SoundPreset>& snapshots) {
       throw SnapshotFormatError("snapshot \"" + preset.id.toStdString() +
                                 "\" holds a number that is not finite");
     }
-    array.push_back(preset.toJson());
+    if (text.size() > 1) text += ',';
+    text += preset.toJson().dump();
   }
-  return array.dump();
+  text += ']';
+  return text;
 }
 
 // Renames a file that failed to load out of the way, under a name no file
@@ -121,7 +118,7 @@ QFuture<void> SnapshotStore::load() {
         QByteArray bytes;
         if (readWholeFile(path, &bytes, &result.error)) {
           try {
-            result.snapshots = decode(bytes);
+            result.snapshots = readSnapshotFile(bytes);
           } catch (const std::exception& e) {
             result.error = QString::fromUtf8(e.what());
           }

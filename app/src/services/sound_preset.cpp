@@ -127,11 +127,14 @@ SoundPreset SoundPreset::fromJson(const Json& json) {
   if (const Json* tags = member(json, "tags"); tags != nullptr && !tags->is_null()) {
     if (!tags->is_array()) refuse("tags", "must be an array");
     for (const Json& tag : *tags) {
-      preset.tags.append(tag.is_string() ? toQString(tag)
-                                         : QString::fromStdString(compactText(tag)));
+      preset.tags.append(snapshotTagText(tag));
     }
   }
   return preset;
+}
+
+QString snapshotTagText(const Json& tag) {
+  return tag.is_string() ? toQString(tag) : QString::fromStdString(compactText(tag));
 }
 
 SoundPreset SoundPreset::copyWith(const QStringList& newTags) const {

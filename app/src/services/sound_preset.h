@@ -41,3 +41,7 @@ struct SoundPreset {
 
   friend bool operator==(const SoundPreset&, const SoundPreset&) = default;
 };
+
+// A tag as read from the file: a string as it is, any other value as its
+// compact JSON text.
+QString snapshotTagText(const nlohmann::ordered_json& tag);

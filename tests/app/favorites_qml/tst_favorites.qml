@@ -102,6 +102,29 @@ Item {
             compare(inSheet("favoritesTitle").text, "Sound Snapshots (3)")
         }
 
+        function test_manySnapshotsMakeRowsOnlyForWhatShows() {
+            const many = []
+            for (let i = 600; i > 0; --i)
+                many.push(snapshot(String(i), "Sound " + i, i % 7 === 0 ? ["seventh"] : []))
+            start(many)
+            const list = inSheet("snapshotList")
+            verify(list.height < root.height, "the list stays inside the sheet")
+            const rows = () => {
+                let made = 0
+                for (let i = 0; i < list.contentItem.children.length; ++i)
+                    made += list.contentItem.children[i].objectName.startsWith("snapshotRow_") ? 1 : 0
+                return made
+            }
+            verify(rows() > 0 && rows() < 40, "rows made: " + rows())
+            list.positionViewAtEnd()
+            tryVerify(() => list.itemAtIndex(599) !== null)
+            compare(list.itemAtIndex(599).name, "Sound 1")
+            verify(rows() < 40, "rows made after scrolling: " + rows())
+            inSheet("snapshotSearchField").text = "sound 6"
+            compare(model().count, many.filter((s) => s.name.toLowerCase().includes("sound 6")).length)
+            verify(rows() < 40, "rows made after a search: " + rows())
+        }
+
         function test_tagStripIsSortedWithOneChipAtMost() {
             start([snapshot("2", "Two", ["B", "a"]), snapshot("1", "One", ["a", "rain"])])
             const strip = inSheet("tagStrip")

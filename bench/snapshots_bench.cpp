@@ -1,0 +1,237 @@
+// The favourites at scale: a seeded snapshots.json of 10 000 snapshots, each
+// with a generated four-voice graph as the engine exports it, in a private
+// home folder. Measured as the program does it: the load on the store's
+// worker (with the peak resident memory it adds, also as a multiple of the
+// file's size), one keystroke of search and one tag choice in the
+// favourites sheet's model, and the rewrite after a retag and after a
+// delete. The targets: load 2 s, peak 4x the file, keystroke 50 ms, rewrite
+// 1 s.
+#include <benchmark/benchmark.h>
+
+#include "app/src/pages/favorites_model.h"
+#include "app/src/pages/snapshot_library.h"
+#include "app/src/services/global_params.h"
+#include "app/src/services/snapshot_store.h"
+#include "engine/graph/document.h"
+#include "engine/graph/random.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kSnapshots = 10000;
+
+// The run's home folder, made before the application object.
+QTemporaryDir* home = nullptr;
+
+QString snapshotsFile() {
+  return home->path() + QStringLiteral("/Documents/snapshots.json");
+}
+
+// The next number of a fixed sequence (splitmix64), for names, tags and seeds.
+std::uint64_t nextNumber(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+SoundPreset generatedSnapshot(int i, std::uint64_t& state) {
+  static const std::array<const char*, 12> words = {"Evening", "drone", "Rain",  "glass",
+                                                    "Deep",    "pulse", "Night", "choir",
+                                                    "Bright",  "swarm", "Soft",  "engine"};
+  static const std::array<const char*, 10> tagPool = {"rain", "night", "drone", "calm", "bright",
+                                                      "pad",  "Noise", "bass",  "long", "sketch"};
+  const std::uint64_t seed = nextNumber(state) >> 32;
+  const tonalith::SoundGraph graph = tonalith::generate_random_graph(seed, 4, seed % 2 == 1);
+  SoundPreset preset;
+  const std::int64_t micros = 1'765'000'000'000'000 + std::int64_t{i} * 977'123'457;
+  preset.id = QString::number(micros);
+  preset.name = QStringLiteral("%1 %2 %3")
+                    .arg(QLatin1String(words[nextNumber(state) % words.size()]),
+                         QLatin1String(words[nextNumber(state) % words.size()]))
+                    .arg(i);
+  preset.graphJson = QString::fromStdString(tonalith::to_json(graph));
+  preset.globalParams = defaultGlobalParams();
+  if (i % 3 != 0) {
+    preset.wavPath = home->path() + QStringLiteral("/Documents/recordings/") + preset.id +
+                     QStringLiteral(".wav");
+    preset.durationSeconds = 10.0;
+  }
+  preset.createdAt = IsoDateTime::fromMicrosecondsSinceEpoch(micros);
+  for (std::uint64_t t = nextNumber(state) % 4; t > 0; --t)
+    preset.tags.append(QString::fromLatin1(tagPool[nextNumber(state) % tagPool.size()]));
+  return preset;
+}
+
+// Writes the file as the store writes it: compact, one object per snapshot.
+void writeSeededFile() {
+  QDir().mkpath(home->path() + QStringLiteral("/Documents"));
+  std::ofstream out(QFile::encodeName(snapshotsFile()).toStdString(), std::ios::binary);
+  std::uint64_t state = 20261215;
+  out << '[';
+  for (int i = 0; i < kSnapshots; ++i) {
+    if (i > 0) out << ',';
+    out << generatedSnapshot(i, state).toJson().dump();
+  }
+  out << ']';
+}
+
+double fileMegabytes() {
+  return static_cast<double>(QFileInfo(snapshotsFile()).size()) / (1024.0 * 1024.0);
+}
+
+// Runs the event loop until the future is done.
+void await(const QFuture<void>& future) {
+  if (future.isFinished()) return;
+  QFutureWatcher<void> watcher;
+  QEventLoop loop;
+  QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+  watcher.setFuture(future);
+  if (!future.isFinished()) loop.exec();
+}
+
+// A line of /proc/self/status in MiB ("VmRSS", "VmHWM").
+double statusMegabytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word) {
+    if (word == std::string(key) + ":") {
+      double kilobytes = 0;
+      status >> kilobytes;
+      return kilobytes / 1024.0;
+    }
+  }
+  return 0;
+}
+
+// Starts a new peak at the present resident size.
+void resetPeak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void BM_LoadSnapshotFile(benchmark::State& state) {
+  double peakAbove = 0;
+  double heldAbove = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    resetPeak();
+    const double before = statusMegabytes("VmRSS");
+    state.ResumeTiming();
+    {
+      SnapshotStore store;
+      await(store.load());
+      if (store.snapshots().size() != kSnapshots) state.SkipWithError("the file did not load");
+      state.PauseTiming();
+      peakAbove = std::max(peakAbove, statusMegabytes("VmHWM") - before);
+      heldAbove = std::max(heldAbove, statusMegabytes("VmRSS") - before);
+    }
+    state.ResumeTiming();
+  }
+  const double file = fileMegabytes();
+  state.counters["file_MiB"] = file;
+  state.counters["peak_MiB"] = peakAbove;
+  state.counters["held_MiB"] = heldAbove;
+  state.counters["peak_per_file"] = peakAbove / file;
+}
+BENCHMARK(BM_LoadSnapshotFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A loaded library with the favourites sheet's model over it.
+struct Sheet {
+  SnapshotLibrary library;
+  FavoritesModel model;
+  Sheet() {
+    await(library.store().load());
+    model.setLanguage(QStringLiteral("en"));
+    model.setLibrary(&library);
+  }
+};
+
+std::unique_ptr<Sheet> sharedSheet;  // made once, kept to the end of the run
+
+Sheet& sheet() {
+  if (!sharedSheet) sharedSheet = std::make_unique<Sheet>();
+  return *sharedSheet;
+}
+
+void BM_SearchKeystroke(benchmark::State& state) {
+  Sheet& s = sheet();
+  // Typing a word and taking it back, one character at a time.
+  const std::array<const char*, 8> texts = {"n", "ni", "nig", "nigh", "night", "nigh", "nig", "ni"};
+  std::size_t next = 0;
+  for (auto _ : state) {
+    s.model.setSearchText(QString::fromLatin1(texts[next++ % texts.size()]));
+    benchmark::DoNotOptimize(s.model.count());
+  }
+  s.model.setSearchText(QString());
+  state.counters["rows"] = s.model.totalCount();
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_TagChoice(benchmark::State& state) {
+  Sheet& s = sheet();
+  bool selected = false;
+  for (auto _ : state) {
+    selected = !selected;
+    s.model.setTagSelected(QStringLiteral("calm"), selected);
+    benchmark::DoNotOptimize(s.model.count());
+  }
+  s.model.setTagSelected(QStringLiteral("calm"), false);
+}
+BENCHMARK(BM_TagChoice)->Unit(benchmark::kMillisecond);
+
+void BM_RetagRewrite(benchmark::State& state) {
+  Sheet& s = sheet();
+  const QString id = s.library.store().snapshots()[kSnapshots / 2].id;
+  int round = 0;
+  for (auto _ : state) {
+    await(s.library.updateTags(id, {QStringLiteral("retagged %1").arg(round++)}));
+  }
+}
+BENCHMARK(BM_RetagRewrite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_DeleteRewrite(benchmark::State& state) {
+  Sheet& s = sheet();
+  for (auto _ : state) {
+    const SoundPreset first = s.library.store().snapshots().first();
+    await(s.library.deleteSnapshot(first.id));
+    state.PauseTiming();
+    await(s.library.save(first));  // as it was, for the next round
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DeleteRewrite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  home = new QTemporaryDir;
+  qputenv("HOME", home->path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/.config")).toUtf8());
+  qputenv("XDG_DATA_HOME", (home->path() + QStringLiteral("/.local/share")).toUtf8());
+  QCoreApplication app(argc, argv);
+  writeSeededFile();
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  sharedSheet.reset();
+  delete home;
+  return 0;
+}
