@@ -5,7 +5,7 @@
 // file's size), one keystroke of search and one tag choice in the
 // favourites sheet's model, and the rewrite after a retag and after a
 // delete. The targets: load 2 s, peak 4x the file, keystroke 50 ms, rewrite
-// 1 s.
+// 1 s. "--write-only FILE" only writes the seeded file there.
 #include <benchmark/benchmark.h>
 
 #include "app/src/pages/favorites_model.h"
@@ -79,9 +79,8 @@ SoundPreset generatedSnapshot(int i, std::uint64_t& state) {
 }
 
 // Writes the file as the store writes it: compact, one object per snapshot.
-void writeSeededFile() {
-  QDir().mkpath(home->path() + QStringLiteral("/Documents"));
-  std::ofstream out(QFile::encodeName(snapshotsFile()).toStdString(), std::ios::binary);
+void writeSeededFile(const QString& path) {
+  std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary);
   std::uint64_t state = 20261215;
   out << '[';
   for (int i = 0; i < kSnapshots; ++i) {
@@ -149,7 +148,11 @@ void BM_LoadSnapshotFile(benchmark::State& state) {
   state.counters["held_MiB"] = heldAbove;
   state.counters["peak_per_file"] = peakAbove / file;
 }
-BENCHMARK(BM_LoadSnapshotFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LoadSnapshotFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // A loaded library with the favourites sheet's model over it.
 struct Sheet {
@@ -203,7 +206,11 @@ void BM_RetagRewrite(benchmark::State& state) {
     await(s.library.updateTags(id, {QStringLiteral("retagged %1").arg(round++)}));
   }
 }
-BENCHMARK(BM_RetagRewrite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_RetagRewrite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_DeleteRewrite(benchmark::State& state) {
   Sheet& s = sheet();
@@ -215,7 +222,11 @@ void BM_DeleteRewrite(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_DeleteRewrite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_DeleteRewrite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 
@@ -225,7 +236,14 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/.config")).toUtf8());
   qputenv("XDG_DATA_HOME", (home->path() + QStringLiteral("/.local/share")).toUtf8());
   QCoreApplication app(argc, argv);
-  writeSeededFile();
+  // "--write-only FILE" writes the seeded file there and stops, for trying
+  // the program with it.
+  if (argc == 3 && std::string(argv[1]) == "--write-only") {
+    writeSeededFile(QString::fromLocal8Bit(argv[2]));
+    return 0;
+  }
+  QDir().mkpath(home->path() + QStringLiteral("/Documents"));
+  writeSeededFile(snapshotsFile());
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -23,9 +23,12 @@ BottomSheet {
         open()
     }
 
+    // At most this tall, however many rows there are.
+    readonly property real maxHeight: (parent ? parent.height : 0) * 0.6
+
     objectName: "favoritesSheet"
     contentHeight: column.implicitHeight + 32
-    height: Math.min(implicitHeight, (parent ? parent.height : 0) * 0.6)
+    height: Math.min(implicitHeight, maxHeight)
 
     FavoritesModel {
         id: favorites
@@ -95,7 +98,10 @@ BottomSheet {
             visible: favorites.totalCount > 0 && favorites.count > 0
             Layout.fillWidth: true
             Layout.fillHeight: true
-            implicitHeight: contentHeight
+            // Never taller than the sheet: until the layout has placed the
+            // list (while the sheet is closed) its height is this, and a
+            // list as tall as all its rows would make a delegate for each.
+            implicitHeight: Math.min(contentHeight, sheet.maxHeight)
             clip: true
             model: favorites
             delegate: SnapshotRow {
