@@ -12,7 +12,7 @@
 
 #include "engine/ffi/flac_encoder.h"
 #include "engine/ffi/sample_conversion.h"
-#include "engine/ffi/tonalith.h"
+#include "tonalith/tonalith.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/ffi/shared_engine.h"
-#include "engine/ffi/tonalith.h"
+#include "tonalith/tonalith.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
 // The static QML modules that the application's module carries, imported
 // once so that `import Murmel.Visualizers` finds their types.
-#ifdef MURMEL_HAS_VISUALIZERS
 #include "app/src/controls/visualizers/import_visualizers.h"
-#endif

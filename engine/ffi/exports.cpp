@@ -1,7 +1,7 @@
 // The sixteen exported functions. Each one catches everything: no failure
 // crosses the C boundary, and a failing path never writes to the caller's
 // buffers or cells.
-#include "engine/ffi/tonalith.h"
+#include "tonalith/tonalith.h"
 
 #include <algorithm>
 #include <cmath>

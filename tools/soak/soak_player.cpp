@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/ffi/tonalith.h"
+#include "tonalith/tonalith.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -38,23 +39,26 @@ QString executableDir() {
   return QFile::decodeName(exe.parent_path().c_str());
 }
 
-template <typename Fn>
-Fn lookup(void* lib, const char* name) {
+void* lookup(void* lib, const char* name) {
   dlerror();
   void* symbol = dlsym(lib, name);
   if (symbol == nullptr) {
     const char* error = dlerror();
     throw std::runtime_error(error != nullptr ? error : std::string("undefined symbol: ") + name);
   }
-  return reinterpret_cast<Fn>(symbol);
+  return symbol;
 }
 
-template <typename Fn>
-Fn tryLookup(void* lib, const char* name) {
+void* tryLookup(void* lib, const char* name) {
   dlerror();
   void* symbol = dlsym(lib, name);
   dlerror();
-  return reinterpret_cast<Fn>(symbol);
+  return symbol;
+}
+
+// Whether an export of the list is one of the optional pair.
+constexpr bool isOptional(std::string_view symbol) {
+  return symbol == "engine_render_flac" || symbol == "free_bytes";
 }
 
 QList<float> firstFloats(QList<float>&& buffer, std::int32_t count) {
@@ -115,53 +119,21 @@ void DspBindings::_loadLibrary(const QStringList& libraryPaths) {
 }
 
 void DspBindings::_bindFunctions() {
-  _engineInit = lookup<InitFn>(_lib, "engine_init");
-  _engineGenerateRandom = lookup<GenerateRandomFn>(_lib, "engine_generate_random");
-  _engineMutate = lookup<MutateFn>(_lib, "engine_mutate");
-  _engineLoadGraph = lookup<LoadGraphFn>(_lib, "engine_load_graph_json");
-  _engineExportGraph = lookup<ExportGraphFn>(_lib, "engine_export_graph");
-  _engineSetParam = lookup<SetParamFn>(_lib, "engine_set_param");
-  _engineSetGlobalParam = lookup<SetGlobalParamFn>(_lib, "engine_set_global_param");
-  _engineReset = lookup<ResetFn>(_lib, "engine_reset");
-  _engineRender = lookup<RenderFn>(_lib, "engine_render");
-  _engineGetWaveform = lookup<GetWaveformFn>(_lib, "engine_get_waveform");
-  _engineGetLevel = lookup<GetLevelFn>(_lib, "engine_get_level");
-  _enginePlay = lookup<PlayFn>(_lib, "engine_play");
-  _enginePause = lookup<PauseFn>(_lib, "engine_pause");
-  _freeString = lookup<FreeStringFn>(_lib, "free_string");
+  // The required exports one after the other; the first that is missing throws.
+#define MURMEL_BIND_REQUIRED(field, symbol, access)                           \
+  if constexpr (!isOptional(#symbol)) {                                       \
+    field._fn = reinterpret_cast<decltype(field._fn)>(lookup(_lib, #symbol)); \
+  }
+  MURMEL_ENGINE_EXPORTS(MURMEL_BIND_REQUIRED)
+#undef MURMEL_BIND_REQUIRED
 
   // FLAC comes as a pair: half of it is as good as none.
-  auto renderFlac = tryLookup<RenderFlacFn>(_lib, "engine_render_flac");
-  auto freeBytes = renderFlac != nullptr ? tryLookup<FreeBytesFn>(_lib, "free_bytes") : nullptr;
+  void* renderFlac = tryLookup(_lib, "engine_render_flac");
+  void* freeBytes = renderFlac != nullptr ? tryLookup(_lib, "free_bytes") : nullptr;
   if (renderFlac != nullptr && freeBytes != nullptr) {
-    _engineRenderFlac = renderFlac;
-    _freeBytes = freeBytes;
+    _engineRenderFlac._fn = reinterpret_cast<decltype(_engineRenderFlac._fn)>(renderFlac);
+    _freeBytes._fn = reinterpret_cast<decltype(_freeBytes._fn)>(freeBytes);
   }
-}
-
-int DspBindings::engineInit() const {
-  return _engineInit();
-}
-
-int DspBindings::engineGenerateRandom(std::uint64_t seed, std::uint32_t voices,
-                                      std::int32_t openMode) const {
-  return _engineGenerateRandom(seed, voices, openMode);
-}
-
-int DspBindings::engineMutate(std::uint64_t seed, double amount) const {
-  return _engineMutate(seed, static_cast<float>(amount));
-}
-
-void DspBindings::engineReset() const {
-  _engineReset();
-}
-
-int DspBindings::enginePlay() const {
-  return _enginePlay();
-}
-
-int DspBindings::enginePause() const {
-  return _enginePause();
 }
 
 QList<float> DspBindings::render(double seconds) const {

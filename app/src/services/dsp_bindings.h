@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ffi/tonalith.h"
+#include "tonalith/tonalith.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,6 +9,50 @@
 
 #include <cstdint>
 #include <optional>
+
+// Every export the binding looks up, in the order of lookup: the field
+// that holds it, the export's name, and whether the sound service calls it
+// directly (public) or only through the wrappers below (private). The last
+// two, engine_render_flac and free_bytes, are optional and come as a pair;
+// the others are required. Each field is a callable with the export's own
+// signature, from the engine's C header.
+#define MURMEL_ENGINE_EXPORTS(X)                             \
+  X(engineInit, engine_init, public)                         \
+  X(engineGenerateRandom, engine_generate_random, public)    \
+  X(engineMutate, engine_mutate, public)                     \
+  X(_engineLoadGraph, engine_load_graph_json, private)       \
+  X(_engineExportGraph, engine_export_graph, private)        \
+  X(_engineSetParam, engine_set_param, private)              \
+  X(_engineSetGlobalParam, engine_set_global_param, private) \
+  X(engineReset, engine_reset, public)                       \
+  X(_engineRender, engine_render, private)                   \
+  X(_engineGetWaveform, engine_get_waveform, private)        \
+  X(_engineGetLevel, engine_get_level, private)              \
+  X(enginePlay, engine_play, public)                         \
+  X(enginePause, engine_pause, public)                       \
+  X(_freeString, free_string, private)                       \
+  X(_engineRenderFlac, engine_render_flac, private)          \
+  X(_freeBytes, free_bytes, private)
+
+// One bound export: called like the function it was looked up as. Only the
+// binding sets it.
+template <typename Fn>
+class EngineExport;
+
+template <typename R, typename... Args>
+class EngineExport<R (*)(Args...)> {
+ public:
+  EngineExport() = default;
+  EngineExport(const EngineExport&) = delete;
+  EngineExport& operator=(const EngineExport&) = delete;
+
+  R operator()(Args... args) const { return _fn(args...); }
+  explicit operator bool() const { return _fn != nullptr; }
+
+ private:
+  friend class DspBindings;
+  R (*_fn)(Args...) = nullptr;
+};
 
 // The run-time binding to the sound engine library. The library is opened
 // with dlopen and its exports are looked up by name; nothing links it.
@@ -28,16 +72,18 @@ class DspBindings {
   // system's search, then /usr/local/lib.
   static QStringList defaultLibraryPaths();
 
-  // Called directly by the sound service.
-  int engineInit() const;
-  int engineGenerateRandom(std::uint64_t seed, std::uint32_t voices, std::int32_t openMode) const;
-  int engineMutate(std::uint64_t seed, double amount) const;
-  // Bound and offered like the others, though the application never resets
+  // The callables of the exports that the sound service calls directly
+  // (engineInit, engineGenerateRandom, engineMutate, engineReset,
+  // enginePlay, enginePause), generated from the list below. engineReset is
+  // bound and offered like the others, though the application never resets
   // the engine: a library without engine_reset is not a complete engine.
-  void engineReset() const;
-  int enginePlay() const;
-  int enginePause() const;
+#define MURMEL_DECLARE_EXPORT(field, symbol, access) \
+  access:                                            \
+  EngineExport<decltype(&::symbol)> field;
+  MURMEL_ENGINE_EXPORTS(MURMEL_DECLARE_EXPORT)
+#undef MURMEL_DECLARE_EXPORT
 
+ public:
   // Interleaved stereo at 48000 Hz; empty when the engine renders nothing.
   QList<float> render(double seconds) const;
   // A FLAC stream, or nothing when FLAC is not bound or the engine fails.
@@ -50,55 +96,22 @@ class DspBindings {
   double getLevel() const;
 
   // Whether engine_render_flac and free_bytes are both bound.
-  bool hasFlac() const { return _engineRenderFlac != nullptr && _freeBytes != nullptr; }
+  bool hasFlac() const {
+    return _engineRenderFlac && _freeBytes;
+  }
 
   // The path that opened.
-  const QString& libraryPath() const { return _libraryPath; }
+  const QString& libraryPath() const {
+    return _libraryPath;
+  }
 
   static constexpr std::uint32_t waveformPoints = 256;
 
  private:
-  // Pointer types from the engine's C header; the library itself is never
-  // linked, only opened.
-  using InitFn = decltype(&::engine_init);
-  using GenerateRandomFn = decltype(&::engine_generate_random);
-  using MutateFn = decltype(&::engine_mutate);
-  using LoadGraphFn = decltype(&::engine_load_graph_json);
-  using ExportGraphFn = decltype(&::engine_export_graph);
-  using SetParamFn = decltype(&::engine_set_param);
-  using SetGlobalParamFn = decltype(&::engine_set_global_param);
-  using ResetFn = decltype(&::engine_reset);
-  using RenderFn = decltype(&::engine_render);
-  using GetWaveformFn = decltype(&::engine_get_waveform);
-  using GetLevelFn = decltype(&::engine_get_level);
-  using PlayFn = decltype(&::engine_play);
-  using PauseFn = decltype(&::engine_pause);
-  using FreeStringFn = decltype(&::free_string);
-  using RenderFlacFn = decltype(&::engine_render_flac);
-  using FreeBytesFn = decltype(&::free_bytes);
-
   void _loadLibrary(const QStringList& libraryPaths);
   void _bindFunctions();
 
   void* _lib = nullptr;
   bool _pinned = false;
   QString _libraryPath;
-
-  InitFn _engineInit = nullptr;
-  GenerateRandomFn _engineGenerateRandom = nullptr;
-  MutateFn _engineMutate = nullptr;
-  LoadGraphFn _engineLoadGraph = nullptr;
-  ExportGraphFn _engineExportGraph = nullptr;
-  SetParamFn _engineSetParam = nullptr;  // required, though nothing sets node parameters one by one
-  SetGlobalParamFn _engineSetGlobalParam = nullptr;
-  ResetFn _engineReset = nullptr;
-  RenderFn _engineRender = nullptr;
-  GetWaveformFn _engineGetWaveform = nullptr;
-  GetLevelFn _engineGetLevel = nullptr;
-  PlayFn _enginePlay = nullptr;
-  PauseFn _enginePause = nullptr;
-  FreeStringFn _freeString = nullptr;
-
-  RenderFlacFn _engineRenderFlac = nullptr;
-  FreeBytesFn _freeBytes = nullptr;
 };

@@ -2,7 +2,7 @@
 // log and answers what the test told it to. Built three times, with and
 // without some exports, to exercise the binding's lookup rules.
 // Including the engine's header makes every definition below match it.
-#include "engine/ffi/tonalith.h"
+#include "tonalith/tonalith.h"
 
 #include <cstdarg>
 #include <cstdint>

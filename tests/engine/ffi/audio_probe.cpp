@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ffi/tonalith.h"
+#include "tonalith/tonalith.h"
 
 namespace {
 

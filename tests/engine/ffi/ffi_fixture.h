@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ffi/tonalith.h"
 #include "engine/graph/document.h"
 #include "engine/graph/sound_graph.h"
+#include "tonalith/tonalith.h"
 
 namespace ffi_test {
 
