@@ -3,20 +3,16 @@ import QtQuick.Layouts
 import Murmel
 
 // The content of the tuning sheet: a header with the title and a reset
-// button, and one slider row per global parameter. It keeps nothing: it
-// shows `values` (key → value) and reports each slider move with
-// `changed(key, value)` and the reset button with `reset()`; the owner
-// applies them and hands in the new values.
+// button, and one slider row per row of `model` (the main screen's
+// TuningModel). It keeps nothing: each slider move goes to the model, which
+// sends it and updates the row; the reset button resets the model. The
+// panel also reports both, with `changed(key, value)` and `reset()`.
 //
-//   TuningPanel {
-//       values: sound.globalValues
-//       onChanged: (key, value) => sound.setGlobalParam(key, value)
-//       onReset: sound.applyGlobalParams({})
-//   }
+//   TuningPanel { model: pageState.tuning }
 Column {
     id: panel
 
-    property var values: ({})
+    property TuningModel model
     signal changed(string key, real value)
     signal reset()
 
@@ -55,27 +51,33 @@ Column {
             iconName: Icons.restartAlt
             iconSize: 20
             toolTip: Texts.resetParamsTooltip
-            onClicked: panel.reset()
+            onClicked: {
+                panel.model.reset()
+                panel.reset()
+            }
         }
     }
 
     Repeater {
-        model: TuningParams.keys
+        model: panel.model
         delegate: RowLayout {
             id: row
 
-            required property string modelData
-            readonly property real value: TuningParams.valueOf(panel.values, modelData)
+            required property int index
+            required property string key
+            required property string labelKey
+            required property real value
+            required property real position
+            required property string valueText
 
-            objectName: "tuningRow_" + modelData
+            objectName: "tuningRow_" + key
             width: panel.width
             spacing: 0
 
             Text {
                 // Broken only between words; a word too wide for the column
                 // sets the label smaller (LabelFit).
-                readonly property var fit: LabelFit.fit(TuningParams.label(Texts.language, row.modelData),
-                                                        Theme.bodyMedium, 84)
+                readonly property var fit: LabelFit.fit(Texts[row.labelKey], Theme.bodyMedium, 84)
                 objectName: "label"
                 Layout.preferredWidth: 84
                 Layout.leftMargin: 16
@@ -92,16 +94,19 @@ Column {
                 from: 0
                 to: 1
                 stepSize: 0
-                onMoved: panel.changed(row.modelData, TuningParams.fromSlider(row.modelData, position))
-                // Re-applied whenever the given value changes, also after a drag.
-                Binding on value { value: TuningParams.toSlider(row.modelData, row.value) }
+                onMoved: {
+                    panel.model.setPosition(row.index, position)
+                    panel.changed(row.key, row.value)
+                }
+                // Re-applied whenever the row's value changes, also after a drag.
+                Binding on value { value: row.position }
             }
             Text {
                 objectName: "valueText"
                 Layout.preferredWidth: 64
                 Layout.rightMargin: 16
                 horizontalAlignment: Text.AlignRight
-                text: TuningParams.format(row.modelData, row.value)
+                text: row.valueText
                 font: Theme.bodyMedium
                 color: Theme.contentOnSurface
             }

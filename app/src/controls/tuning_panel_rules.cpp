@@ -4,20 +4,72 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace tuningPanel {
 
+namespace {
+
+using tonalith::GlobalId;
+
+// What the application adds to a control of the engine's table: the
+// slider's mapping, the formatter and the label.
+struct RowLook {
+  GlobalId id;
+  bool logScale;
+  QString (*formatter)(double);
+  const char* labelKey;
+  QString (AppLocalizations::*label)() const;
+};
+
+constexpr RowLook rowLooks[] = {
+    {GlobalId::Pitch, false, _fmtX, "paramPitch", &AppLocalizations::paramPitch},
+    {GlobalId::Rhythm, true, _fmtX, "paramRhythm", &AppLocalizations::paramRhythm},
+    {GlobalId::ModDepth, false, _fmtX, "paramModDepth", &AppLocalizations::paramModDepth},
+    {GlobalId::FilterCutoff, true, _fmtHz, "paramFilterCutoff",
+     &AppLocalizations::paramFilterCutoff},
+    {GlobalId::Feedback, false, _fmtPct, "paramFeedback", &AppLocalizations::paramFeedback},
+    {GlobalId::Drive, false, _fmtX, "paramDrive", &AppLocalizations::paramDrive},
+    {GlobalId::Volume, false, _fmtPct, "paramVolume", &AppLocalizations::paramVolume},
+};
+
+// The cutoff's engine clamp follows the sample rate; its slider ends at
+// 20 kHz, below the clamp at every rate the engine runs at.
+constexpr double cutoffSliderMax = 20000.0;
+
+// The double of the decimal that the engine's table writes for a clamp
+// (0.9f gives 0.9, not 0.89999997615814209): the shortest text that reads
+// back as the same float, read as a double.
+double decimalOf(float bound) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, bound);
+  double value = static_cast<double>(bound);
+  std::from_chars(text, written.ptr, value);
+  return value;
+}
+
+const RowLook& lookOf(GlobalId id) {
+  for (const RowLook& look : rowLooks)
+    if (look.id == id) return look;
+  throw std::logic_error("a global control without a tuning row");
+}
+
+}  // namespace
+
 const QList<GlobalParamDef>& paramDefs() {
-  static const QList<GlobalParamDef> defs = {
-      {QStringLiteral("master_pitch"), 0.25, 4.0, false, _fmtX},
-      {QStringLiteral("master_rhythm"), 0.25, 4.0, true, _fmtX},
-      {QStringLiteral("master_mod_depth"), 0.0, 5.0, false, _fmtX},
-      {QStringLiteral("master_filter_cutoff"), 50.0, 20000.0, true, _fmtHz},
-      {QStringLiteral("master_feedback"), 0.0, 0.9, false, _fmtPct},
-      {QStringLiteral("master_drive"), 1.0, 20.0, false, _fmtX},
-      {QStringLiteral("master_volume"), 0.0, 1.0, false, _fmtPct},
-  };
+  // The engine's controls in its sending order, each with its range.
+  static const QList<GlobalParamDef> defs = [] {
+    QList<GlobalParamDef> rows;
+    for (const GlobalId id : tonalith::kGlobalSendingOrder) {
+      const tonalith::GlobalParamInfo& info = tonalith::global_info(id);
+      const RowLook& look = lookOf(id);
+      const double max = info.high_is_share_of_rate ? cutoffSliderMax : decimalOf(info.high);
+      rows.append({id, globalName(id), decimalOf(info.low), max, look.logScale, look.formatter,
+                   QString::fromLatin1(look.labelKey), look.label});
+    }
+    return rows;
+  }();
   return defs;
 }
 
@@ -72,14 +124,15 @@ QString _fmtHz(double value) {
 }
 
 QString _paramLabel(const AppLocalizations& texts, const QString& key) {
-  if (key == QLatin1String("master_pitch")) return texts.paramPitch();
-  if (key == QLatin1String("master_rhythm")) return texts.paramRhythm();
-  if (key == QLatin1String("master_mod_depth")) return texts.paramModDepth();
-  if (key == QLatin1String("master_filter_cutoff")) return texts.paramFilterCutoff();
-  if (key == QLatin1String("master_feedback")) return texts.paramFeedback();
-  if (key == QLatin1String("master_drive")) return texts.paramDrive();
-  if (key == QLatin1String("master_volume")) return texts.paramVolume();
-  return key;
+  const GlobalParamDef* def = paramDef(key);
+  return def ? (texts.*def->label)() : key;
+}
+
+double valueOf(const GlobalValues& values, const QString& key) {
+  for (const auto& [name, value] : values)
+    if (name == key) return value;
+  const GlobalParamDef* def = paramDef(key);
+  return def ? def->min : 0.0;
 }
 
 }  // namespace tuningPanel

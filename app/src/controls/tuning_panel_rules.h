@@ -2,6 +2,8 @@
 
 #include "global_param_def.h"
 
+#include "app/src/services/global_values.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,8 +12,9 @@ class AppLocalizations;
 // The rules of the tuning panel: its seven rows and the formatters of their values.
 namespace tuningPanel {
 
-// The rows in screen order: pitch, rhythm, modulation depth, filter cutoff,
-// feedback, drive, volume.
+// The rows in screen order: the engine's controls in its sending order
+// (pitch, rhythm, modulation depth, filter cutoff, feedback, drive, volume),
+// each with the slider range of its clamp.
 const QList<GlobalParamDef>& paramDefs();
 // The row of a key, or nullptr.
 const GlobalParamDef* paramDef(const QString& key);
@@ -25,6 +28,10 @@ QString _fmtHz(double value);
 
 // The row's label in the given texts; an unknown key is shown as itself.
 QString _paramLabel(const AppLocalizations& texts, const QString& key);
+
+// The value a row shows: the value of `key` in `values`, or the row's
+// minimum when the list has none.
+double valueOf(const GlobalValues& values, const QString& key);
 
 // `value` with exactly `decimals` places, taken from the double's exact
 // decimal value with halves rounded away from zero.

@@ -360,9 +360,7 @@ Item {
                 objectName: "tuningPanel"
                 width: parent.width
                 bottomPadding: 16
-                values: pageState.globalValues
-                onChanged: (key, value) => pageState.setGlobalParam(key, value)
-                onReset: pageState.resetGlobalParams()
+                model: pageState.tuning
             }
         }
     }

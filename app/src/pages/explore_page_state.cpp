@@ -18,8 +18,8 @@ void ExplorePageState::componentComplete() {
   if (_sound) return;
   _sound = _engineLibraryPaths.isEmpty() ? std::make_unique<SoundService>()
                                          : std::make_unique<SoundService>(_engineLibraryPaths);
+  _tuning = std::make_unique<TuningModel>(_sound.get());
   emit soundChanged();
-  emit globalValuesChanged();
 }
 
 void ExplorePageState::setOpenEvolution(bool open) {
@@ -38,13 +38,6 @@ void ExplorePageState::setWaveformHoldMs(int ms) {
   if (ms == _waveTimer.interval()) return;
   _waveTimer.setInterval(ms);
   emit waveformHoldMsChanged();
-}
-
-QVariantMap ExplorePageState::globalValues() const {
-  QVariantMap values;
-  if (!_sound) return values;
-  for (const auto& [key, value] : _sound->globalParams()) values.insert(key, value);
-  return values;
 }
 
 void ExplorePageState::_generateSound() {
@@ -85,20 +78,7 @@ void ExplorePageState::_flashWaveform() {
 void ExplorePageState::takeLoadedSound(const QString& graphJson) {
   _setCurrentGraph(graphJson);
   _setPlaying(true);
-  emit globalValuesChanged();
   _flashWaveform();
-}
-
-void ExplorePageState::setGlobalParam(const QString& key, double value) {
-  if (!_sound) return;
-  _sound->setGlobalParam(key, value);
-  emit globalValuesChanged();
-}
-
-void ExplorePageState::resetGlobalParams() {
-  if (!_sound) return;
-  _sound->applyGlobalParams({});
-  emit globalValuesChanged();
 }
 
 QString ExplorePageState::_schemeName(const QString& id, const QString& ownName,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/src/controls/tuning_model.h"
 #include "app/src/services/sound_service.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -8,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <QVariantMap>
 
 #include <memory>
 
@@ -34,8 +34,8 @@ class ExplorePageState : public QObject, public QQmlParserStatus {
   // How long a flash keeps the strip shown, in ms (3000).
   Q_PROPERTY(
       int waveformHoldMs READ waveformHoldMs WRITE setWaveformHoldMs NOTIFY waveformHoldMsChanged)
-  // A fresh copy of the service's global values, key → value.
-  Q_PROPERTY(QVariantMap globalValues READ globalValues NOTIFY globalValuesChanged)
+  // The tuning panel's rows over the service's global values.
+  Q_PROPERTY(TuningModel* tuning READ tuning NOTIFY soundChanged)
   // Where to look for the engine library instead of the default places; read once, on completion.
   Q_PROPERTY(QStringList engineLibraryPaths MEMBER _engineLibraryPaths)
 
@@ -58,7 +58,7 @@ class ExplorePageState : public QObject, public QQmlParserStatus {
   bool showWaveform() const { return _showWaveform; }
   int waveformHoldMs() const { return _waveTimer.interval(); }
   void setWaveformHoldMs(int ms);
-  QVariantMap globalValues() const;
+  TuningModel* tuning() const { return _tuning.get(); }
 
   // A new random sound in the current evolution mode, now playing.
   Q_INVOKABLE void _generateSound();
@@ -70,10 +70,6 @@ class ExplorePageState : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void _flashWaveform();
   // A snapshot that has been loaded and started becomes the current sound.
   Q_INVOKABLE void takeLoadedSound(const QString& graphJson);
-
-  // The tuning sheet's two calls.
-  Q_INVOKABLE void setGlobalParam(const QString& key, double value);
-  Q_INVOKABLE void resetGlobalParams();
 
   // The name of a scheme in the language: its translated name by id, else `ownName`.
   Q_INVOKABLE static QString _schemeName(const QString& id, const QString& ownName,
@@ -87,7 +83,6 @@ class ExplorePageState : public QObject, public QQmlParserStatus {
   void schemeIndexChanged();
   void showWaveformChanged();
   void waveformHoldMsChanged();
-  void globalValuesChanged();
 
  private:
   void _setCurrentGraph(const QString& graph);
@@ -96,6 +91,7 @@ class ExplorePageState : public QObject, public QQmlParserStatus {
 
   QStringList _engineLibraryPaths;
   std::unique_ptr<SoundService> _sound;
+  std::unique_ptr<TuningModel> _tuning;
   QString _currentGraph;
   bool _hasCurrentGraph = false;
   bool _isPlaying = false;

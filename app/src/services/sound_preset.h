@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/src/services/global_params.h"
+#include "app/src/services/global_values.h"
 #include "app/src/services/iso_date_time.h"
 
 #include <QList>
@@ -26,7 +26,7 @@ struct SoundPreset {
   QString name;
   QString graphJson;  // the engine's document, never parsed here
   std::int64_t seed = 0;
-  GlobalParams globalParams;
+  GlobalValues globalParams;
   std::optional<QString> wavPath;
   std::optional<double> durationSeconds;
   IsoDateTime createdAt;

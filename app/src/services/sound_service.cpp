@@ -10,7 +10,7 @@
 
 namespace {
 
-void putParam(GlobalParams& params, const QString& name, double value) {
+void putParam(GlobalValues& params, const QString& name, double value) {
   for (auto& entry : params) {
     if (entry.first == name) {
       entry.second = value;
@@ -22,17 +22,17 @@ void putParam(GlobalParams& params, const QString& name, double value) {
 
 }  // namespace
 
-const GlobalParams& SoundService::defaultParams() {
-  return defaultGlobalParams();
+const GlobalValues& SoundService::defaultParams() {
+  return defaultGlobalValues();
 }
 
 SoundService::SoundService(QObject* parent)
-    : QObject(parent), _random(QRandomGenerator::securelySeeded()), _params(defaultParams()) {
+    : SoundFeed(parent), _random(QRandomGenerator::securelySeeded()), _params(defaultParams()) {
   _tryInitNative(std::nullopt);
 }
 
 SoundService::SoundService(const QStringList& libraryPaths, QObject* parent)
-    : QObject(parent), _random(QRandomGenerator::securelySeeded()), _params(defaultParams()) {
+    : SoundFeed(parent), _random(QRandomGenerator::securelySeeded()), _params(defaultParams()) {
   _tryInitNative(libraryPaths);
 }
 
@@ -115,12 +115,26 @@ void SoundService::setGlobalParam(const QString& name, double value) {
   if (!std::isfinite(value)) return;
   putParam(_params, name, value);
   if (ready()) _bindings->setGlobalParam(name, value);
+  if (const auto id = tonalith::global_id(name.toStdString()))
+    emit globalValueChanged(static_cast<int>(*id));
 }
 
-void SoundService::applyGlobalParams(const GlobalParams& values) {
+void SoundService::setGlobalParam(tonalith::GlobalId id, double value) {
+  setGlobalParam(globalName(id), value);
+}
+
+double SoundService::globalValue(tonalith::GlobalId id) const {
+  const QString name = globalName(id);
+  for (const auto& [key, value] : _params)
+    if (key == name) return value;
+  return tonalith::global_info(id).default_value;
+}
+
+void SoundService::applyGlobalParams(const GlobalValues& values) {
   _params = defaultParams();
   for (const auto& [name, value] : values)
     if (std::isfinite(value)) putParam(_params, name, value);
-  if (!ready()) return;
-  for (const auto& [name, value] : _params) _bindings->setGlobalParam(name, value);
+  if (ready())
+    for (const auto& [name, value] : _params) _bindings->setGlobalParam(name, value);
+  emit globalValuesReplaced();
 }

@@ -111,7 +111,7 @@ TEST(SoundServiceSeeds, DifferFromRunToRun) {
 TEST_F(SoundServiceWithoutEngine, GlobalParamsAreStoredWhileNotReady) {
   service->setGlobalParam("master_volume", 0.25);
   service->setGlobalParam("extra", 3.0);
-  GlobalParams expected = SoundService::defaultParams();
+  GlobalValues expected = SoundService::defaultParams();
   expected[6].second = 0.25;
   expected.append({"extra", 3.0});
   EXPECT_EQ(service->globalParams(), expected);
@@ -206,7 +206,7 @@ TEST_F(SoundServiceOnFake, ApplyOverlaysDefaultsAndSendsAllInOrder) {
       "engine_set_global_param not_global 4",
   };
   EXPECT_EQ(fake.takeCalls(), expected);
-  GlobalParams params = SoundService::defaultParams();
+  GlobalValues params = SoundService::defaultParams();
   params[6].second = 0.5;
   params.append({"not_global", 4.0});
   EXPECT_EQ(service->globalParams(), params);
@@ -218,7 +218,7 @@ TEST_F(SoundServiceOnFake, ApplyOverlaysDefaultsAndSendsAllInOrder) {
 }
 
 TEST(SoundServiceDefaults, TheSevenControlsInSendingOrder) {
-  EXPECT_EQ(SoundService::defaultParams(), GlobalParams({{"master_pitch", 1.0},
+  EXPECT_EQ(SoundService::defaultParams(), GlobalValues({{"master_pitch", 1.0},
                                                          {"master_rhythm", 1.0},
                                                          {"master_mod_depth", 1.0},
                                                          {"master_filter_cutoff", 1000.0},
@@ -244,7 +244,7 @@ TEST_F(SoundServiceOnFake, NonFiniteValuesAreNeitherKeptNorSent) {
   ASSERT_EQ(calls.size(), 7);
   EXPECT_EQ(calls[5], "engine_set_global_param master_drive 2");
   EXPECT_EQ(calls[6], "engine_set_global_param master_volume 0.800000012");
-  GlobalParams expected = SoundService::defaultParams();
+  GlobalValues expected = SoundService::defaultParams();
   expected[5].second = 2.0;
   EXPECT_EQ(service->globalParams(), expected);
 }
@@ -257,7 +257,7 @@ TEST_F(SoundServiceOnFake, SetKeepsThePlaceOfAKnownName) {
   EXPECT_EQ(fake.takeCalls(), (QStringList{"engine_set_global_param master_drive 3",
                                            "engine_set_global_param custom 1.5",
                                            "engine_set_global_param master_drive 4"}));
-  const GlobalParams params = service->globalParams();
+  const GlobalValues params = service->globalParams();
   ASSERT_EQ(params.size(), 8);
   EXPECT_EQ(params[5], (QPair<QString, double>{"master_drive", 4.0}));
   EXPECT_EQ(params[7], (QPair<QString, double>{"custom", 1.5}));

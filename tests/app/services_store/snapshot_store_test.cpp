@@ -90,7 +90,7 @@ TEST_F(SnapshotStoreTest, LoadsEntriesInFileOrder) {
   await(store.load());
   const QList<SoundPreset> snapshots = store.snapshots();
   ASSERT_EQ(namesOf(snapshots), QStringList({"Newer", "Older"}));
-  EXPECT_EQ(snapshots[0].globalParams, GlobalParams({{"master_volume", 1.0}}));
+  EXPECT_EQ(snapshots[0].globalParams, GlobalValues({{"master_volume", 1.0}}));
   EXPECT_EQ(snapshots[0].durationSeconds, std::optional<double>(10.0));
   EXPECT_TRUE(snapshots[0].createdAt.isUtc());
   EXPECT_TRUE(snapshots[1].tags.isEmpty());

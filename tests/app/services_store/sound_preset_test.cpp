@@ -121,7 +121,7 @@ TEST(SoundPresetReads, LenientValues) {
   EXPECT_TRUE(read({"globalParams", nullptr}).globalParams.isEmpty());
   EXPECT_TRUE(read({"globalParams", "null"}).globalParams.isEmpty());
   EXPECT_EQ(read({"globalParams", R"({"master_volume":1,"x":-3,"master_pitch":0.5})"}).globalParams,
-            GlobalParams({{"master_volume", 1.0}, {"x", -3.0}, {"master_pitch", 0.5}}));
+            GlobalValues({{"master_volume", 1.0}, {"x", -3.0}, {"master_pitch", 0.5}}));
   EXPECT_EQ(read({"durationSeconds", "10"}).durationSeconds, std::optional<double>(10.0));
   EXPECT_EQ(read({"durationSeconds", nullptr}).durationSeconds, std::nullopt);
   EXPECT_EQ(read({"wavPath", nullptr}).wavPath, std::nullopt);

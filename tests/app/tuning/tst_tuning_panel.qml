@@ -11,26 +11,30 @@ Item {
         id: panelComponent
         TuningPanel { width: root.width }
     }
+    // A main screen state without the engine: its sound service stores the
+    // values and sends nothing.
+    Component {
+        id: stateComponent
+        ExplorePageState { engineLibraryPaths: ["/nonexistent/libtonalith.so"] }
+    }
 
     SignalSpy { id: changedSpy; signalName: "changed" }
     SignalSpy { id: resetSpy; signalName: "reset" }
+    SignalSpy { id: rowsSpy; signalName: "dataChanged" }
 
     TestCase {
         name: "TuningPanel"
         when: windowShown
 
-        readonly property var defaults: ({
-            master_pitch: 1.0, master_rhythm: 1.0, master_mod_depth: 1.0,
-            master_filter_cutoff: 1000.0, master_feedback: 0.0, master_drive: 1.0,
-            master_volume: 0.8
-        })
-
-        function makePanel(values) {
-            const panel = createTemporaryObject(panelComponent, root, { values: values })
+        function makePanel() {
+            const state = createTemporaryObject(stateComponent, root)
+            const panel = createTemporaryObject(panelComponent, root, { model: state.tuning })
             changedSpy.target = panel
             resetSpy.target = panel
+            rowsSpy.target = state.tuning
             changedSpy.clear()
             resetSpy.clear()
+            rowsSpy.clear()
             return panel
         }
 
@@ -39,7 +43,7 @@ Item {
         function shown(panel, key) { return findChild(row(panel, key), "valueText").text }
 
         function test_defaultsShowTheTable() {
-            const panel = makePanel(defaults)
+            const panel = makePanel()
             const expected = [["master_pitch", 0.2, "1.00x", "Pitch"], ["master_rhythm", 0.5, "1.00x", "Rhythm"],
                               ["master_mod_depth", 0.2, "1.00x", "Mod Depth"],
                               ["master_filter_cutoff", 0.5, "1.0 kHz", "Filter Cutoff"],
@@ -52,22 +56,8 @@ Item {
             }
         }
 
-        function test_missingKeyShowsTheMinimum() {
-            const values = Object.assign({}, defaults)
-            delete values.master_drive
-            const panel = makePanel(values)
-            compare(slider(panel, "master_drive").value, 0)
-            compare(shown(panel, "master_drive"), "1.00x")
-        }
-
-        function test_valueBeyondTheRangeShowsItselfWithTheThumbAtTheEnd() {
-            const panel = makePanel(Object.assign({}, defaults, { master_volume: 1.5 }))
-            compare(slider(panel, "master_volume").value, 1)
-            compare(shown(panel, "master_volume"), "150%")
-        }
-
         function test_dragFromEndToEndReportsValuesInRange() {
-            const panel = makePanel(defaults)
+            const panel = makePanel()
             const s = slider(panel, "master_filter_cutoff")
             const y = s.height / 2
             mousePress(s, s.leftPadding, y)
@@ -84,26 +74,34 @@ Item {
                 last = value
             }
             compare(last, 20000)
+            compare(shown(panel, "master_filter_cutoff"), "20.0 kHz")
             compare(resetSpy.count, 0)
+            // Each move changed the cutoff's row and no other.
+            verify(rowsSpy.count >= changedSpy.count - 1, "row signals: " + rowsSpy.count)
+            for (let i = 0; i < rowsSpy.count; ++i) {
+                const [first, last] = rowsSpy.signalArguments[i]
+                compare(first.row, 3)
+                compare(last.row, 3)
+            }
         }
 
-        function test_resetCallsResetOnceAndNothingElse() {
-            const panel = makePanel(Object.assign({}, defaults, { master_pitch: 3.0 }))
+        function test_resetCallsResetOnceAndMovesTheSlidersBack() {
+            const panel = makePanel()
+            const pitch = slider(panel, "master_pitch")
+            mousePress(pitch, pitch.width - pitch.rightPadding, pitch.height / 2)
+            mouseRelease(pitch, pitch.width - pitch.rightPadding, pitch.height / 2)
+            compare(pitch.value, 1)
+            compare(shown(panel, "master_pitch"), "4.00x")
+            changedSpy.clear()
             mouseClick(findChild(panel, "tuningReset"))
             compare(resetSpy.count, 1)
             compare(changedSpy.count, 0)
-        }
-
-        function test_newValuesMoveTheSliders() {
-            const panel = makePanel(Object.assign({}, defaults, { master_pitch: 4.0 }))
-            compare(slider(panel, "master_pitch").value, 1)
-            panel.values = defaults
-            fuzzyCompare(slider(panel, "master_pitch").value, 0.2, 1e-9)
+            fuzzyCompare(pitch.value, 0.2, 1e-9)
             compare(shown(panel, "master_pitch"), "1.00x")
         }
 
         function test_labelsFollowTheLanguage() {
-            const panel = makePanel(defaults)
+            const panel = makePanel()
             Texts.language = "de"
             compare(row(panel, "master_pitch").children[0].text, "Tonhöhe")
             Texts.language = "en"

@@ -1,6 +1,11 @@
 #include "tuning_panel_rules.h"
+#include "tuning_model.h"
 
 #include "app/l10n/generated/app_localizations.h"
+#include "app/src/services/sound_service.h"
+#include "tonalith/globals.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,31 @@ TEST(TuningPanelRows, TableInScreenOrder) {
     // The ends of the slider are exactly the ends of the range.
     EXPECT_EQ(def.fromSlider(0.0), row.min);
     EXPECT_EQ(def.fromSlider(1.0), row.max);
+  }
+}
+
+// The panel's rows are the engine's controls: the same names in the
+// engine's sending order, each slider spanning the engine's clamp (the
+// cutoff's up to 20 kHz, within its clamp at every rate from 44.1 kHz on).
+// A renamed or added control fails here instead of leaving a dead slider.
+TEST(TuningPanelRows, AreTheEnginesControls) {
+  const auto& defs = tuningPanel::paramDefs();
+  ASSERT_EQ(static_cast<std::size_t>(defs.size()), tonalith::kGlobalParams.size());
+  for (std::size_t i = 0; i < tonalith::kGlobalSendingOrder.size(); ++i) {
+    const GlobalParamDef& def = defs[static_cast<qsizetype>(i)];
+    const tonalith::GlobalParamInfo& info = tonalith::global_info(tonalith::kGlobalSendingOrder[i]);
+    SCOPED_TRACE(info.name);
+    EXPECT_EQ(def.id, info.id);
+    EXPECT_EQ(def.key.toStdString(), info.name);
+    EXPECT_EQ(tonalith::global_id(def.key.toStdString()), info.id);
+    EXPECT_EQ(static_cast<float>(def.min), info.low);
+    if (info.high_is_share_of_rate) {
+      EXPECT_LE(def.max, static_cast<double>(info.upper_bound(44100.0f)));
+    } else {
+      EXPECT_EQ(static_cast<float>(def.max), info.high);
+    }
+    EXPECT_GE(info.default_value, def.min);
+    EXPECT_LE(info.default_value, def.max);
   }
 }
 
@@ -128,6 +158,73 @@ TEST(TuningPanelFormat, UnknownKeyIsShownAsItself) {
   EXPECT_EQ(tuningPanel::_paramLabel(*german, QStringLiteral("master_pitch")), "Tonhöhe");
   EXPECT_EQ(tuningPanel::_paramLabel(*german, QStringLiteral("master_other")), "master_other");
   EXPECT_EQ(paramDef("master_other"), nullptr);
+}
+
+TEST(TuningPanelRows, AMissingValueShowsTheMinimum) {
+  const GlobalValues values = {{"master_volume", 1.5}};
+  EXPECT_EQ(tuningPanel::valueOf(values, "master_drive"), 1.0);
+  EXPECT_EQ(tuningPanel::valueOf(values, "master_volume"), 1.5);
+  EXPECT_EQ(tuningPanel::valueOf(values, "master_other"), 0.0);
+}
+
+// The model over a sound service without the engine, which stores the
+// values and sends nothing.
+class TuningModelTest : public ::testing::Test {
+ protected:
+  SoundService sound{QStringList{QStringLiteral("/nonexistent/libtonalith.so")}};
+  TuningModel model{&sound};
+
+  QVariant at(int row, TuningModel::Role role) const { return model.data(model.index(row), role); }
+  int rowOf(const char* key) const {
+    for (int row = 0; row < model.rowCount(); ++row)
+      if (at(row, TuningModel::KeyRole).toString() == QLatin1String(key)) return row;
+    return -1;
+  }
+};
+
+TEST_F(TuningModelTest, RowsShowTheServicesValues) {
+  ASSERT_EQ(model.rowCount(), 7);
+  const int cutoff = rowOf("master_filter_cutoff");
+  EXPECT_EQ(cutoff, 3);
+  EXPECT_EQ(at(cutoff, TuningModel::LabelKeyRole).toString(), "paramFilterCutoff");
+  EXPECT_EQ(at(cutoff, TuningModel::ValueRole).toDouble(), 1000.0);
+  EXPECT_NEAR(at(cutoff, TuningModel::PositionRole).toDouble(), 0.5, 1e-12);
+  EXPECT_EQ(at(cutoff, TuningModel::ValueTextRole).toString(), "1.0 kHz");
+  EXPECT_FALSE(at(7, TuningModel::ValueRole).isValid());
+}
+
+TEST_F(TuningModelTest, ASliderMoveSendsAndSignalsItsRowAlone) {
+  QSignalSpy rows(&model, &QAbstractItemModel::dataChanged);
+  const int pitch = rowOf("master_pitch");
+  model.setPosition(pitch, 1.0);
+  EXPECT_EQ(sound.globalValue(tonalith::GlobalId::Pitch), 4.0);
+  ASSERT_EQ(rows.count(), 1);
+  EXPECT_EQ(rows[0][0].value<QModelIndex>().row(), pitch);
+  EXPECT_EQ(rows[0][1].value<QModelIndex>().row(), pitch);
+  EXPECT_EQ(at(pitch, TuningModel::ValueTextRole).toString(), "4.00x");
+  // A change made elsewhere (a test hook, a snapshot) shows the same way.
+  sound.setGlobalParam(QStringLiteral("master_drive"), 3.0);
+  ASSERT_EQ(rows.count(), 2);
+  EXPECT_EQ(rows[1][0].value<QModelIndex>().row(), rowOf("master_drive"));
+  // Names outside the table change no row; rows outside the table send nothing.
+  sound.setGlobalParam(QStringLiteral("extra"), 1.0);
+  model.setPosition(7, 0.5);
+  model.setPosition(-1, 0.5);
+  EXPECT_EQ(rows.count(), 2);
+}
+
+TEST_F(TuningModelTest, ASnapshotsValueBeyondTheRangeShowsItselfWithTheThumbAtTheEnd) {
+  QSignalSpy rows(&model, &QAbstractItemModel::dataChanged);
+  sound.applyGlobalParams({{"master_volume", 1.5}});
+  ASSERT_EQ(rows.count(), 1);
+  EXPECT_EQ(rows[0][0].value<QModelIndex>().row(), 0);
+  EXPECT_EQ(rows[0][1].value<QModelIndex>().row(), 6);
+  const int volume = rowOf("master_volume");
+  EXPECT_EQ(at(volume, TuningModel::PositionRole).toDouble(), 1.0);
+  EXPECT_EQ(at(volume, TuningModel::ValueTextRole).toString(), "150%");
+  model.reset();
+  EXPECT_EQ(at(volume, TuningModel::ValueTextRole).toString(), "80%");
+  EXPECT_EQ(sound.globalParams(), SoundService::defaultParams());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/src/controls/visualizers/sound_visualizer.h"
 #include "app/src/controls/visualizers/visual_scheme_list.h"
 #include "app/src/controls/visualizers/waveform_visualizer.h"
+#include "app/src/services/sound_service.h"
 #include "tests/app/services_binding/fake_engine.h"
 
 #include <gtest/gtest.h>

@@ -31,7 +31,7 @@ SoundVisualizer::~SoundVisualizer() {
   _ticker.reset();
 }
 
-void SoundVisualizer::setService(SoundService* service) {
+void SoundVisualizer::setService(SoundFeed* service) {
   if (_service == service) return;
   _service = service;
   emit serviceChanged();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/src/controls/visualizers/frame_ticker.h"
-#include "app/src/controls/visualizers/sound_service_type.h"
+#include "app/src/controls/visualizers/sound_feed_type.h"
 #include "app/src/controls/visualizers/visual_scheme_list.h"
-#include "app/src/services/sound_service.h"
+#include "app/src/services/sound_feed.h"
 #include "app/src/visuals/visual_canvas.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -26,7 +26,7 @@
 class SoundVisualizer : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(SoundService* service READ service WRITE setService NOTIFY serviceChanged)
+  Q_PROPERTY(SoundFeed* service READ service WRITE setService NOTIFY serviceChanged)
   Q_PROPERTY(VisualSchemeList* schemes READ schemes WRITE setSchemes NOTIFY schemesChanged)
   Q_PROPERTY(int schemeIndex READ schemeIndex WRITE setSchemeIndex NOTIFY schemeIndexChanged)
   Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY playingChanged)
@@ -35,8 +35,8 @@ class SoundVisualizer : public QQuickItem {
   explicit SoundVisualizer(QQuickItem* parent = nullptr);
   ~SoundVisualizer() override;
 
-  SoundService* service() const { return _service; }
-  void setService(SoundService* service);
+  SoundFeed* service() const { return _service; }
+  void setService(SoundFeed* service);
   VisualSchemeList* schemes() const { return _schemes; }
   void setSchemes(VisualSchemeList* schemes);
   int schemeIndex() const { return _schemeIndex; }
@@ -73,7 +73,7 @@ class SoundVisualizer : public QQuickItem {
   QList<float> _waveform;
   double _level = 0.0;
 
-  QPointer<SoundService> _service;
+  QPointer<SoundFeed> _service;
   QPointer<VisualSchemeList> _schemes;
   int _schemeIndex = 0;
   bool _playing = false;

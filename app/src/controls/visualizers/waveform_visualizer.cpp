@@ -10,7 +10,7 @@ WaveformVisualizer::~WaveformVisualizer() {
   _ticker.reset();
 }
 
-void WaveformVisualizer::setService(SoundService* service) {
+void WaveformVisualizer::setService(SoundFeed* service) {
   if (_service == service) return;
   _service = service;
   emit serviceChanged();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/src/controls/visualizers/frame_ticker.h"
-#include "app/src/controls/visualizers/sound_service_type.h"
+#include "app/src/controls/visualizers/sound_feed_type.h"
 #include "app/src/controls/visualizers/waveform_painter.h"
-#include "app/src/services/sound_service.h"
+#include "app/src/services/sound_feed.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
@@ -20,7 +20,7 @@
 class WaveformVisualizer : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(SoundService* service READ service WRITE setService NOTIFY serviceChanged)
+  Q_PROPERTY(SoundFeed* service READ service WRITE setService NOTIFY serviceChanged)
   Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY playingChanged)
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
 
@@ -28,8 +28,8 @@ class WaveformVisualizer : public QQuickPaintedItem {
   explicit WaveformVisualizer(QQuickItem* parent = nullptr);
   ~WaveformVisualizer() override;
 
-  SoundService* service() const { return _service; }
-  void setService(SoundService* service);
+  SoundFeed* service() const { return _service; }
+  void setService(SoundFeed* service);
   bool playing() const { return _playing; }
   void setPlaying(bool playing);
   QColor color() const { return _color; }
@@ -58,7 +58,7 @@ class WaveformVisualizer : public QQuickPaintedItem {
 
   std::unique_ptr<FrameTicker> _ticker;
   std::shared_ptr<const QList<float>> _samples = std::make_shared<const QList<float>>();
-  QPointer<SoundService> _service;
+  QPointer<SoundFeed> _service;
   bool _playing = false;
   QColor _color = QColor::fromRgba(0xFF00BCD4);
   WaveformPainter _painter;
