@@ -10,7 +10,7 @@
 
 #include "app/src/pages/favorites_model.h"
 #include "app/src/pages/snapshot_library.h"
-#include "app/src/services/global_params.h"
+#include "app/src/services/global_values.h"
 #include "app/src/services/snapshot_store.h"
 #include "engine/graph/document.h"
 #include "engine/graph/random.h"
@@ -66,7 +66,7 @@ SoundPreset generatedSnapshot(int i, std::uint64_t& state) {
                          QLatin1String(words[nextNumber(state) % words.size()]))
                     .arg(i);
   preset.graphJson = QString::fromStdString(tonalith::to_json(graph));
-  preset.globalParams = defaultGlobalParams();
+  preset.globalParams = defaultGlobalValues();
   if (i % 3 != 0) {
     preset.wavPath = home->path() + QStringLiteral("/Documents/recordings/") + preset.id +
                      QStringLiteral(".wav");

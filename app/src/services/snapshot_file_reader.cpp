@@ -300,7 +300,7 @@ class SnapshotFileSax {
       _entry.problem[GlobalParams_] = mustMapToNumbers;
       return;
     }
-    GlobalParams& params = _entry.preset.globalParams;
+    GlobalValues& params = _entry.preset.globalParams;
     for (auto& entry : params) {
       if (entry.first == _paramKey) {
         entry.second = value.toDouble();
