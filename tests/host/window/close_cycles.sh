@@ -13,10 +13,7 @@ root="$(cd "$here/../../.." && pwd)"
 source "$root/tests/engine/ffi/audio_common.sh"
 source "$here/real_window.sh"
 
-for tool in Xvfb xdotool pulseaudio pactl parec sox; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
-done
-/usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "SKIP: python3-xlib not installed"; exit 77; }
+skip_without_window_tools
 
 work="$(mktemp -d)"
 trap 'stop_all; rm -rf "$work"' EXIT

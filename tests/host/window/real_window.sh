@@ -4,6 +4,16 @@
 # caller sets `work` (an empty folder of its own) and, for the sound
 # checks, sources tests/engine/ffi/audio_common.sh first.
 
+# skip_without_window_tools: ends the calling test as skipped (status 77)
+# when a program it drives the window or the sound server with is missing.
+skip_without_window_tools() {
+  local tool
+  for tool in Xvfb xdotool pulseaudio pactl parec sox; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
+  done
+  /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "SKIP: python3-xlib not installed"; exit 77; }
+}
+
 # start_display [SIZE]: a private X server on a free display number, which
 # it writes once it accepts clients; exports DISPLAY.
 start_display() {
