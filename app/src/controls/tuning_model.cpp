@@ -2,13 +2,13 @@
 
 #include "tuning_panel_rules.h"
 
-#include "app/src/services/sound_service.h"
+#include "app/src/services/sound_globals.h"
 
-TuningModel::TuningModel(SoundService* sound, QObject* parent)
-    : QAbstractListModel(parent), _sound(sound) {
-  if (!sound) return;
-  connect(sound, &SoundService::globalValueChanged, this, &TuningModel::_rowChanged);
-  connect(sound, &SoundService::globalValuesReplaced, this, &TuningModel::_allChanged);
+TuningModel::TuningModel(SoundGlobals* globals, QObject* parent)
+    : QAbstractListModel(parent), _globals(globals) {
+  if (!globals) return;
+  connect(globals, &SoundGlobals::globalValueChanged, this, &TuningModel::_rowChanged);
+  connect(globals, &SoundGlobals::globalValuesReplaced, this, &TuningModel::_allChanged);
 }
 
 int TuningModel::rowCount(const QModelIndex& parent) const {
@@ -16,7 +16,7 @@ int TuningModel::rowCount(const QModelIndex& parent) const {
 }
 
 double TuningModel::_value(const GlobalParamDef& def) const {
-  return _sound ? _sound->globalValue(def.id) : tonalith::global_info(def.id).default_value;
+  return _globals ? _globals->value(def.id) : tonalith::global_info(def.id).default_value;
 }
 
 QVariant TuningModel::data(const QModelIndex& index, int role) const {
@@ -49,13 +49,13 @@ QHash<int, QByteArray> TuningModel::roleNames() const {
 
 void TuningModel::setPosition(int row, double position) {
   const auto& defs = tuningPanel::paramDefs();
-  if (!_sound || row < 0 || row >= defs.size()) return;
+  if (!_globals || row < 0 || row >= defs.size()) return;
   const GlobalParamDef& def = defs[row];
-  _sound->setGlobalParam(def.id, def.fromSlider(position));
+  _globals->set(def.id, def.fromSlider(position));
 }
 
 void TuningModel::reset() {
-  if (_sound) _sound->applyGlobalParams({});
+  if (_globals) _globals->apply({});
 }
 
 void TuningModel::_rowChanged(int id) {

@@ -6,12 +6,12 @@
 #include <QAbstractListModel>
 #include <QPointer>
 
-class SoundService;
+class SoundGlobals;
 
 // The tuning panel's rows: one per control of the engine's table, in its
-// sending order, over the sound service's stored values. A slider move is
-// sent to the service by the control's id; the service's change signal
-// then updates that row alone. Owned by the main screen's state.
+// sending order, over the sound's stored global values. A slider move is
+// sent by the control's id; the change signal then updates that row alone.
+// Owned by the main screen's state.
 class TuningModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
@@ -26,7 +26,7 @@ class TuningModel : public QAbstractListModel {
     ValueTextRole,               // the value as the row shows it, "1.00x"
   };
 
-  explicit TuningModel(SoundService* sound, QObject* parent = nullptr);
+  explicit TuningModel(SoundGlobals* globals, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -42,5 +42,5 @@ class TuningModel : public QAbstractListModel {
   void _allChanged();
   double _value(const GlobalParamDef& def) const;
 
-  QPointer<SoundService> _sound;
+  QPointer<SoundGlobals> _globals;
 };

@@ -103,7 +103,7 @@ Item {
         SoundVisualizer {
             objectName: "soundVisualizer"
             anchors.fill: parent
-            service: pageState.sound
+            service: pageState.feed
             schemes: schemeList
             schemeIndex: pageState.schemeIndex
             playing: pageState.isPlaying
@@ -128,7 +128,7 @@ Item {
                         x: 24
                         width: parent.width - 48
                         height: page.stripHeight
-                        service: pageState.sound
+                        service: pageState.feed
                         playing: pageState.isPlaying
                         color: "#00BCD4"
                         opacity: pageState.showWaveform ? 1 : 0

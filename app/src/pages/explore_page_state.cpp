@@ -18,7 +18,7 @@ void ExplorePageState::componentComplete() {
   if (_sound) return;
   _sound = _engineLibraryPaths.isEmpty() ? std::make_unique<SoundService>()
                                          : std::make_unique<SoundService>(_engineLibraryPaths);
-  _tuning = std::make_unique<TuningModel>(_sound.get());
+  _tuning = std::make_unique<TuningModel>(_sound->globals());
   emit soundChanged();
 }
 

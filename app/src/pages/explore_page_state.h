@@ -22,6 +22,8 @@ class ExplorePageState : public QObject, public QQmlParserStatus {
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
   Q_PROPERTY(SoundService* sound READ sound NOTIFY soundChanged)
+  // The live output's level and waveform, which the visualizers read.
+  Q_PROPERTY(SoundFeed* feed READ feed NOTIFY soundChanged)
   // Whether the engine library was found and bound.
   Q_PROPERTY(bool engineReady READ engineReady NOTIFY soundChanged)
   Q_PROPERTY(QString currentGraph READ currentGraph NOTIFY currentGraphChanged)
@@ -47,6 +49,7 @@ class ExplorePageState : public QObject, public QQmlParserStatus {
   void componentComplete() override;
 
   SoundService* sound() const { return _sound.get(); }
+  SoundFeed* feed() const { return _sound ? _sound->feed() : nullptr; }
   bool engineReady() const { return _sound && _sound->ready(); }
   QString currentGraph() const { return _currentGraph; }
   bool hasCurrentSound() const { return _hasCurrentGraph; }

@@ -1,25 +1,28 @@
 #pragma once
 
-#include "app/src/services/global_values.h"
-
 #include "app/src/services/dsp_bindings.h"
-#include "app/src/services/sound_feed.h"
+#include "app/src/services/engine_feed.h"
+#include "app/src/services/global_values.h"
+#include "app/src/services/sound_globals.h"
+#include "app/src/services/sound_maker.h"
+#include "app/src/services/sound_renderer.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QPair>
-#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 
-// The application's one object for sound. Without a usable engine library
-// it stays not ready and answers with placeholders, so the interface keeps
-// working. The visualizers poll it through its SoundFeed face.
-class SoundService : public SoundFeed {
+// The application's one object for sound, as the screens see it: the engine
+// binding, started once, and the four parts that use it: the sound maker
+// (seeds, generation, mutation, play and pause), the global controls, the
+// renderer of files and the feed of level and waveform that the visualizers
+// read. Without a usable engine library it stays not ready and the
+// parts answer with placeholders, so the interface keeps working.
+class SoundService : public QObject {
   Q_OBJECT
 
  public:
@@ -28,33 +31,35 @@ class SoundService : public SoundFeed {
   // Binds the engine from the given library paths, tried in order.
   explicit SoundService(const QStringList& libraryPaths, QObject* parent = nullptr);
 
-  bool ready() const { return _ready && _bindings != nullptr; }
+  bool ready() const { return _bindings != nullptr; }
 
-  QString generateRandomSound(bool openMode);
-  QString mutateSound(const QString& current);
-  void play(const QString& json);
-  void stop();
-  std::optional<QByteArray> renderWav(double seconds);
-  std::optional<QByteArray> renderFlac(double seconds);
-  bool flacSupported() const;
-  double getLevel() const override;
-  QList<float> getWaveform() const override;
+  QString generateRandomSound(bool openMode) { return _maker.generateRandomSound(openMode); }
+  QString mutateSound(const QString& current) { return _maker.mutateSound(current); }
+  void play(const QString& json) { _maker.play(json); }
+  void stop() { _maker.stop(); }
 
-  // Non-finite values are neither kept nor sent: the snapshot file cannot
-  // hold one (every later save would fail) and the engine refuses them.
-  GlobalValues globalParams() const { return _params; }
-  void setGlobalParam(const QString& name, double value);
-  // The same for one of the seven controls, named by the engine's table.
-  void setGlobalParam(tonalith::GlobalId id, double value);
-  // The stored value of a control (always present: the defaults fill in).
-  double globalValue(tonalith::GlobalId id) const;
-  // Defaults overlaid with the finite `values`, then all of them sent in order.
-  void applyGlobalParams(const GlobalValues& values);
+  std::optional<QByteArray> renderWav(double seconds) const { return _renderer.renderWav(seconds); }
+  std::optional<QByteArray> renderFlac(double seconds) const {
+    return _renderer.renderFlac(seconds);
+  }
+  bool flacSupported() const { return _renderer.flacSupported(); }
 
-  static const GlobalValues& defaultParams();
+  // What the visualizers read; it lives as long as the service.
+  SoundFeed* feed() { return &_feed; }
+  double getLevel() const { return _feed.getLevel(); }
+  QList<float> getWaveform() const { return _feed.getWaveform(); }
 
-  static constexpr std::uint32_t voiceCount = 4;
-  static constexpr double mutationAmount = 0.3;
+  SoundGlobals* globals() { return &_globals; }
+  GlobalValues globalParams() const { return _globals.values(); }
+  void setGlobalParam(const QString& name, double value) { _globals.set(name, value); }
+  void setGlobalParam(tonalith::GlobalId id, double value) { _globals.set(id, value); }
+  double globalValue(tonalith::GlobalId id) const { return _globals.value(id); }
+  void applyGlobalParams(const GlobalValues& values) { _globals.apply(values); }
+
+  static const GlobalValues& defaultParams() { return defaultGlobalValues(); }
+
+  static constexpr std::uint32_t voiceCount = SoundMaker::voiceCount;
+  static constexpr double mutationAmount = SoundMaker::mutationAmount;
 
  signals:
   // One control's stored value changed (its GlobalId as a number).
@@ -63,11 +68,13 @@ class SoundService : public SoundFeed {
   void globalValuesReplaced();
 
  private:
-  void _tryInitNative(const std::optional<QStringList>& libraryPaths);
-  std::uint32_t _nextSeed();
+  explicit SoundService(std::unique_ptr<const DspBindings> bindings, QObject* parent);
 
-  QRandomGenerator _random;
-  std::unique_ptr<DspBindings> _bindings;
-  bool _ready = false;
-  GlobalValues _params;
+  // Set once, before the parts that share it; null without an engine. The
+  // two QObject parts are children too, so QML never takes them over.
+  const std::unique_ptr<const DspBindings> _bindings;
+  SoundMaker _maker;
+  SoundGlobals _globals;
+  SoundRenderer _renderer;
+  EngineFeed _feed;
 };

@@ -41,6 +41,10 @@ Item {
             verify(!st.isPlaying)
             verify(!child("playOverlay").visible)
             compare(child("waveformStrip").opacity, 0)
+            // Both visualizers read the page's feed of the live output.
+            verify(st.feed !== null)
+            compare(child("soundVisualizer").service, st.feed)
+            compare(child("waveformStrip").service, st.feed)
             compare(st.schemeIndex, 1)
             compare(child("schemeButton").toolTip, "Visual theme: Breathing Nebula")
             // The disabled record button still explains itself on hover. The

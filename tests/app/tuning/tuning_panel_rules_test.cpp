@@ -172,7 +172,7 @@ TEST(TuningPanelRows, AMissingValueShowsTheMinimum) {
 class TuningModelTest : public ::testing::Test {
  protected:
   SoundService sound{QStringList{QStringLiteral("/nonexistent/libtonalith.so")}};
-  TuningModel model{&sound};
+  TuningModel model{sound.globals()};
 
   QVariant at(int row, TuningModel::Role role) const { return model.data(model.index(row), role); }
   int rowOf(const char* key) const {

@@ -100,7 +100,7 @@ class VisualizersTest : public testing::Test {
 TEST_F(VisualizersTest, SoundVisualizerReadsTheWaveformThenTheLevelOnEveryFrame) {
   Recorded recorded = recordingList({"a"});
   SoundVisualizer visualizer;
-  visualizer.setService(service.get());
+  visualizer.setService(service->feed());
   visualizer.setSchemes(recorded.list.get());
   visualizer.setSize(QSizeF(320, 240));
   visualizer.setParentItem(view.contentItem());
@@ -133,7 +133,7 @@ TEST_F(VisualizersTest, SoundVisualizerResetsANewlySelectedSchemeOnce) {
   RecordingScheme& a = *recorded.schemes[0];
   RecordingScheme& b = *recorded.schemes[1];
   SoundVisualizer visualizer;
-  visualizer.setService(service.get());
+  visualizer.setService(service->feed());
   visualizer.setSchemes(recorded.list.get());
   visualizer.setSize(QSizeF(100, 100));
   visualizer.setParentItem(view.contentItem());
@@ -168,7 +168,7 @@ TEST_F(VisualizersTest, SoundVisualizerKeepsAnimatingWithoutAnEngine) {
   ASSERT_FALSE(missing.ready());
   Recorded recorded = recordingList({"a"});
   SoundVisualizer visualizer;
-  visualizer.setService(&missing);
+  visualizer.setService(missing.feed());
   visualizer.setSchemes(recorded.list.get());
   visualizer.setSize(QSizeF(50, 50));
   visualizer.setParentItem(view.contentItem());
@@ -182,12 +182,12 @@ TEST_F(VisualizersTest, SoundVisualizerKeepsAnimatingWithoutAnEngine) {
 TEST_F(VisualizersTest, RemovedVisualizersStopPolling) {
   Recorded recorded = recordingList({"a"});
   auto visualizer = std::make_unique<SoundVisualizer>();
-  visualizer->setService(service.get());
+  visualizer->setService(service->feed());
   visualizer->setSchemes(recorded.list.get());
   visualizer->setSize(QSizeF(50, 50));
   visualizer->setParentItem(view.contentItem());
   auto strip = std::make_unique<WaveformVisualizer>();
-  strip->setService(service.get());
+  strip->setService(service->feed());
   strip->setPlaying(true);
   strip->setSize(QSizeF(50, 50));
   strip->setParentItem(view.contentItem());
@@ -208,7 +208,7 @@ TEST_F(VisualizersTest, RemovedVisualizersStopPolling) {
 
 TEST_F(VisualizersTest, StripPollsOnlyTheWaveformAndOnlyWhilePlaying) {
   WaveformVisualizer strip;
-  strip.setService(service.get());
+  strip.setService(service->feed());
   strip.setSize(QSizeF(320, 200));
   strip.setParentItem(view.contentItem());
   EXPECT_FALSE(strip.ticking());
@@ -232,7 +232,7 @@ TEST_F(VisualizersTest, StripPollsOnlyTheWaveformAndOnlyWhilePlaying) {
 // repaint, a change of the playing flag does.
 TEST_F(VisualizersTest, StripKeepsTheLastWaveDimmedWhilePaused) {
   WaveformVisualizer strip;
-  strip.setService(service.get());
+  strip.setService(service->feed());
   strip.setColor(QColor::fromRgba(0xFF00BCD4));
   strip.setSize(QSizeF(320, 200));
   strip.setParentItem(view.contentItem());

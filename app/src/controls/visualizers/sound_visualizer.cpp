@@ -32,9 +32,7 @@ SoundVisualizer::~SoundVisualizer() {
 }
 
 void SoundVisualizer::setService(SoundFeed* service) {
-  if (_service == service) return;
-  _service = service;
-  emit serviceChanged();
+  if (_input.setService(service)) emit serviceChanged();
 }
 
 void SoundVisualizer::setSchemes(VisualSchemeList* schemes) {
@@ -52,9 +50,7 @@ void SoundVisualizer::setSchemeIndex(int index) {
 }
 
 void SoundVisualizer::setPlaying(bool playing) {
-  if (_playing == playing) return;
-  _playing = playing;
-  emit playingChanged();
+  if (_input.setPlaying(playing)) emit playingChanged();
 }
 
 VisualScheme* SoundVisualizer::scheme() const {
@@ -106,9 +102,9 @@ void SoundVisualizer::_detach() {
 void SoundVisualizer::_tick() {
   // A tick that was on its way when the item left its window does nothing.
   if (window() == nullptr) return;
-  if (_service != nullptr) {
-    _waveform = _service->getWaveform();
-    _level = _service->getLevel();
+  if (_input.service() != nullptr) {
+    _waveform = _input.waveform();
+    _level = _input.level();
   }
   polish();
 }
@@ -132,7 +128,7 @@ void SoundVisualizer::updatePolish() {
     data.waveform = _waveform;
     data.level = _level;
     data.time = time();
-    data.playing = _playing;
+    data.playing = _input.playing();
     _canvas.begin(&_frame);
     current->paint(_canvas, size(), data);
     _canvas.end();

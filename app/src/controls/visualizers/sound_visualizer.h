@@ -3,7 +3,7 @@
 #include "app/src/controls/visualizers/frame_ticker.h"
 #include "app/src/controls/visualizers/sound_feed_type.h"
 #include "app/src/controls/visualizers/visual_scheme_list.h"
-#include "app/src/services/sound_feed.h"
+#include "app/src/controls/visualizers/visualizer_input.h"
 #include "app/src/visuals/visual_canvas.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -35,13 +35,13 @@ class SoundVisualizer : public QQuickItem {
   explicit SoundVisualizer(QQuickItem* parent = nullptr);
   ~SoundVisualizer() override;
 
-  SoundFeed* service() const { return _service; }
+  SoundFeed* service() const { return _input.service(); }
   void setService(SoundFeed* service);
   VisualSchemeList* schemes() const { return _schemes; }
   void setSchemes(VisualSchemeList* schemes);
   int schemeIndex() const { return _schemeIndex; }
   void setSchemeIndex(int index);
-  bool playing() const { return _playing; }
+  bool playing() const { return _input.playing(); }
   void setPlaying(bool playing);
 
   // The selected scheme, or none.
@@ -73,10 +73,9 @@ class SoundVisualizer : public QQuickItem {
   QList<float> _waveform;
   double _level = 0.0;
 
-  QPointer<SoundFeed> _service;
+  VisualizerInput _input;
   QPointer<VisualSchemeList> _schemes;
   int _schemeIndex = 0;
-  bool _playing = false;
   QString _schemeId;  // of the scheme of the previous configuration
 
   VisualCanvas _canvas;

@@ -3,7 +3,7 @@
 WaveformVisualizer::WaveformVisualizer(QQuickItem* parent) : QQuickPaintedItem(parent) {
   setImplicitHeight(200);
   setAntialiasing(true);
-  _painter = WaveformPainter{_samples, _playing, _color};
+  _painter = WaveformPainter{_samples, playing(), _color};
 }
 
 WaveformVisualizer::~WaveformVisualizer() {
@@ -11,14 +11,11 @@ WaveformVisualizer::~WaveformVisualizer() {
 }
 
 void WaveformVisualizer::setService(SoundFeed* service) {
-  if (_service == service) return;
-  _service = service;
-  emit serviceChanged();
+  if (_input.setService(service)) emit serviceChanged();
 }
 
 void WaveformVisualizer::setPlaying(bool playing) {
-  if (_playing == playing) return;
-  _playing = playing;
+  if (!_input.setPlaying(playing)) return;
   if (_attached()) {
     if (playing) {
       _startTicker();
@@ -39,7 +36,7 @@ void WaveformVisualizer::setColor(const QColor& color) {
 
 void WaveformVisualizer::componentComplete() {
   QQuickPaintedItem::componentComplete();
-  if (window() != nullptr && _playing) _startTicker();
+  if (window() != nullptr && playing()) _startTicker();
 }
 
 void WaveformVisualizer::itemChange(ItemChange change, const ItemChangeData& value) {
@@ -47,7 +44,7 @@ void WaveformVisualizer::itemChange(ItemChange change, const ItemChangeData& val
   if (change != ItemSceneChange || !isComponentComplete()) return;
   if (value.window == nullptr) {
     _stopTicker();
-  } else if (_playing) {
+  } else if (playing()) {
     _startTicker();
   }
 }
@@ -64,13 +61,12 @@ void WaveformVisualizer::_stopTicker() {
 
 void WaveformVisualizer::_tick() {
   if (window() == nullptr) return;
-  _samples = std::make_shared<const QList<float>>(_service != nullptr ? _service->getWaveform()
-                                                                      : QList<float>());
+  _samples = std::make_shared<const QList<float>>(_input.waveform());
   _rebuild();
 }
 
 void WaveformVisualizer::_rebuild() {
-  WaveformPainter next{_samples, _playing, _color};
+  WaveformPainter next{_samples, playing(), _color};
   const bool repaint = next.shouldRepaint(_painter);
   _painter = std::move(next);
   if (repaint) update();

@@ -2,12 +2,11 @@
 
 #include "app/src/controls/visualizers/frame_ticker.h"
 #include "app/src/controls/visualizers/sound_feed_type.h"
+#include "app/src/controls/visualizers/visualizer_input.h"
 #include "app/src/controls/visualizers/waveform_painter.h"
-#include "app/src/services/sound_feed.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
-#include <QPointer>
 #include <QQuickPaintedItem>
 
 #include <memory>
@@ -28,9 +27,9 @@ class WaveformVisualizer : public QQuickPaintedItem {
   explicit WaveformVisualizer(QQuickItem* parent = nullptr);
   ~WaveformVisualizer() override;
 
-  SoundFeed* service() const { return _service; }
+  SoundFeed* service() const { return _input.service(); }
   void setService(SoundFeed* service);
-  bool playing() const { return _playing; }
+  bool playing() const { return _input.playing(); }
   void setPlaying(bool playing);
   QColor color() const { return _color; }
   void setColor(const QColor& color);
@@ -58,8 +57,7 @@ class WaveformVisualizer : public QQuickPaintedItem {
 
   std::unique_ptr<FrameTicker> _ticker;
   std::shared_ptr<const QList<float>> _samples = std::make_shared<const QList<float>>();
-  QPointer<SoundFeed> _service;
-  bool _playing = false;
+  VisualizerInput _input;
   QColor _color = QColor::fromRgba(0xFF00BCD4);
   WaveformPainter _painter;
 };
