@@ -117,6 +117,25 @@ TEST_F(SoundServiceWithoutEngine, GlobalParamsAreStoredWhileNotReady) {
   EXPECT_EQ(service->globalParams(), expected);
 }
 
+// The screens connect to the service; its parts' signals reach them.
+TEST_F(SoundServiceWithoutEngine, SignalsOneChangedControlOrAllReplaced) {
+  QList<int> changed;
+  int replaced = 0;
+  QObject::connect(service.get(), &SoundService::globalValueChanged,
+                   [&](int id) { changed << id; });
+  QObject::connect(service.get(), &SoundService::globalValuesReplaced, [&] { ++replaced; });
+  service->setGlobalParam("master_drive", 2.0);
+  service->setGlobalParam("extra", 1.0);         // not one of the controls
+  service->setGlobalParam("master_drive", NAN);  // refused
+  service->setGlobalParam(tonalith::GlobalId::Rhythm, 0.5);
+  EXPECT_EQ(changed, (QList<int>{static_cast<int>(tonalith::GlobalId::Drive),
+                                 static_cast<int>(tonalith::GlobalId::Rhythm)}));
+  EXPECT_EQ(replaced, 0);
+  service->applyGlobalParams({});
+  EXPECT_EQ(replaced, 1);
+  EXPECT_EQ(changed.size(), 2);
+}
+
 TEST(SoundServiceMissingExport, StaysNotReadyAndCallsNothing) {
   FakeEngine fake(FAKE_ENGINE_NO_RESET);
   DebugLog::lines().clear();
