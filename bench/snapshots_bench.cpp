@@ -65,7 +65,7 @@ SoundPreset generatedSnapshot(int i, std::uint64_t& state) {
                     .arg(QLatin1String(words[nextNumber(state) % words.size()]),
                          QLatin1String(words[nextNumber(state) % words.size()]))
                     .arg(i);
-  preset.graphJson = QString::fromStdString(tonalith::to_json(graph));
+  preset.graphJson = QByteArray::fromStdString(tonalith::to_json(graph));
   preset.globalParams = defaultGlobalValues();
   if (i % 3 != 0) {
     preset.wavPath = home->path() + QStringLiteral("/Documents/recordings/") + preset.id +

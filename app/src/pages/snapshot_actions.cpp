@@ -56,7 +56,7 @@ void SnapshotActions::saveFavorite(const QString& format, const QString& name,
   SoundPreset preset;
   preset.id = id;
   preset.name = trimmedName;
-  preset.graphJson = _currentGraph;
+  preset.graphJson = _currentGraph.toUtf8();
   preset.seed = 0;
   preset.globalParams = _sound ? _sound->globalParams() : SoundService::defaultParams();
   preset.wavPath = path;
@@ -75,11 +75,12 @@ void SnapshotActions::loadSnapshot(const QString& id) {
   if (!_library) return;
   const auto preset = _library->find(id);
   if (!preset) return;
+  const QString graph = QString::fromUtf8(preset->graphJson);
   if (_sound) {
     _sound->applyGlobalParams(preset->globalParams);
-    _sound->play(preset->graphJson);
+    _sound->play(graph);
   }
-  emit snapshotLoaded(preset->graphJson);
+  emit snapshotLoaded(graph);
 }
 
 void SnapshotActions::shareSnapshot(const QString& id, QQuickItem* overlay) {

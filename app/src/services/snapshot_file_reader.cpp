@@ -1,5 +1,7 @@
 #include "app/src/services/snapshot_file_reader.h"
 
+#include "app/src/services/snapshot_file_scanner.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -238,7 +240,11 @@ class SnapshotFileSax {
           return;
         }
         _entry.set(_field);
-        stringField(_field) = QString::fromStdString(*value.text);
+        if (_field == GraphJson) {
+          preset.graphJson = QByteArray::fromStdString(*value.text);
+        } else {
+          stringField(_field) = QString::fromStdString(*value.text);
+        }
         return;
       case Seed:
         if (value.kind == Scalar::Integer) {
@@ -288,8 +294,6 @@ class SnapshotFileSax {
         return _entry.preset.id;
       case Name:
         return _entry.preset.name;
-      case GraphJson:
-        return _entry.preset.graphJson;
       default:
         return _entry.createdAt;
     }
@@ -434,6 +438,11 @@ class SnapshotFileSax {
 }  // namespace
 
 QList<SoundPreset> readSnapshotFile(QByteArrayView text) {
+  // The file as the program writes it takes the quick way; any other is
+  // read event by event.
+  if (std::optional<QList<SoundPreset>> snapshots = scanSnapshotFile(text)) {
+    return std::move(*snapshots);
+  }
   SnapshotFileSax reader;
   const char* begin = text.data();
   if (Json::sax_parse(begin, begin + text.size(), &reader)) return std::move(reader.snapshots());

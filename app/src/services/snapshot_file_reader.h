@@ -5,8 +5,9 @@
 #include <QByteArrayView>
 #include <QList>
 
-// Reads the text of snapshots.json, one JSON array of snapshot objects, as
-// a stream of parser events: each snapshot is built as its object goes by,
+// Reads the text of snapshots.json, one JSON array of snapshot objects.
+// The file as this program writes it is scanned in bulk; any other is read
+// as a stream of parser events: each snapshot is built as its object goes by,
 // and nothing else of the file is kept, so a file of many large graph
 // documents costs little more than the snapshots themselves. It accepts and
 // refuses exactly what SoundPreset::fromJson does on the parsed file; of a

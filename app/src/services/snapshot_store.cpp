@@ -1,6 +1,7 @@
 #include "app/src/services/snapshot_store.h"
 
 #include "app/src/services/snapshot_file_reader.h"
+#include "app/src/services/snapshot_file_writer.h"
 #include "app/src/services/store_file.h"
 
 #include <QDateTime>
@@ -12,7 +13,6 @@
 #include <QSet>
 #include <QStandardPaths>
 
-#include <cmath>
 #include <string>
 
 namespace {
@@ -33,29 +33,6 @@ struct LoadResult {
   QList<SoundPreset> snapshots;
   QString error;
 };
-
-// A value the JSON text cannot hold would come back as null and make the
-// whole file unreadable, so such a list is not written at all.
-// The compact array is written one snapshot at a time: its text is the
-// elements' own compact texts between commas.
-std::string encode(const QList<SoundPreset>& snapshots) {
-  std::string text = "[";
-  qsizetype estimate = 0;  // the documents with their escapes, and the rest
-  for (const SoundPreset& preset : snapshots) estimate += preset.graphJson.size() * 9 / 8 + 512;
-  text.reserve(static_cast<std::size_t>(estimate));
-  for (const SoundPreset& preset : snapshots) {
-    bool finite = !preset.durationSeconds || std::isfinite(*preset.durationSeconds);
-    for (const auto& entry : preset.globalParams) finite = finite && std::isfinite(entry.second);
-    if (!finite) {
-      throw SnapshotFormatError("snapshot \"" + preset.id.toStdString() +
-                                "\" holds a number that is not finite");
-    }
-    if (text.size() > 1) text += ',';
-    text += preset.toJson().dump();
-  }
-  text += ']';
-  return text;
-}
 
 // Renames a file that failed to load out of the way, under a name no file
 // has, so that writing the list cannot destroy it.
@@ -115,10 +92,10 @@ QFuture<void> SnapshotStore::load() {
         const QFileInfo info(path);
         if (!info.exists() || info.isDir()) return result;
         result.found = true;
-        QByteArray bytes;
-        if (readWholeFile(path, &bytes, &result.error)) {
+        FileBytes file;
+        if (file.open(path, &result.error)) {
           try {
-            result.snapshots = readSnapshotFile(bytes);
+            result.snapshots = readSnapshotFile(file.bytes());
           } catch (const std::exception& e) {
             result.error = QString::fromUtf8(e.what());
           }
@@ -224,13 +201,6 @@ QFuture<void> SnapshotStore::_persist() {
       logSaveFailure(error);
       return;
     }
-    std::string text;
-    try {
-      text = encode(snapshots);
-    } catch (const std::exception& e) {
-      logSaveFailure(QString::fromUtf8(e.what()));
-      return;
-    }
     if (state->keepUnreadFile) {
       if (!moveAside(path, &error)) {
         logSaveFailure(error);
@@ -238,7 +208,15 @@ QFuture<void> SnapshotStore::_persist() {
       }
       state->keepUnreadFile = false;
     }
-    if (!writeFileAtomically(path, text, &error)) {
+    const auto make = [&snapshots](const PieceWriter& write, QString* makeError) {
+      try {
+        return writeSnapshotFile(snapshots, write);
+      } catch (const SnapshotFormatError& e) {
+        *makeError = QString::fromUtf8(e.what());
+        return false;
+      }
+    };
+    if (!writeFileAtomicallyInPieces(path, make, &error)) {
       logSaveFailure(error);
       return;
     }

@@ -91,7 +91,9 @@ SoundPreset SoundPreset::fromJson(const Json& json) {
   SoundPreset preset;
   preset.id = requiredString(json, "id");
   preset.name = requiredString(json, "name");
-  preset.graphJson = requiredString(json, "graphJson");
+  const Json* graph = member(json, "graphJson");
+  if (graph == nullptr || !graph->is_string()) refuse("graphJson", "must be a string");
+  preset.graphJson = QByteArray::fromStdString(graph->get_ref<const std::string&>());
 
   const Json* seed = member(json, "seed");
   if (seed == nullptr || !seed->is_number_integer() ||

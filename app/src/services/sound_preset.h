@@ -3,6 +3,7 @@
 #include "app/src/services/global_values.h"
 #include "app/src/services/iso_date_time.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -24,7 +25,9 @@ class SnapshotFormatError : public std::runtime_error {
 struct SoundPreset {
   QString id;
   QString name;
-  QString graphJson;  // the engine's document, never parsed here
+  // The engine's document as UTF-8, never parsed here; nothing on its way
+  // between the file and the engine needs it in UTF-16.
+  QByteArray graphJson;
   std::int64_t seed = 0;
   GlobalValues globalParams;
   std::optional<QString> wavPath;

@@ -26,6 +26,7 @@ bool fail(QString* error, int errorNumber) {
 
 // Writes all of `bytes` to `fd`, going on after a short write or a signal.
 bool writeAll(int fd, QByteArrayView bytes, QString* error) {
+  if (!error->isEmpty()) return false;  // an earlier piece failed
   const char* data = bytes.data();
   qsizetype left = bytes.size();
   while (left > 0) {
@@ -51,11 +52,27 @@ int openTemporaryBeside(const QByteArray& path, QByteArray* temporary) {
   return -1;
 }
 
+// Makes the pieces of a file and writes them to `fd`.
+bool writePieces(int fd, const PieceMaker& make, QString* error) {
+  QString writeError;
+  const PieceWriter write = [&](QByteArrayView bytes) { return writeAll(fd, bytes, &writeError); };
+  QString makeError;
+  const bool made = make(write, &makeError);
+  if (!writeError.isEmpty()) {
+    *error = writeError;
+    return false;
+  }
+  if (!made)
+    *error =
+        makeError.isEmpty() ? QStringLiteral("the file's contents could not be made") : makeError;
+  return made;
+}
+
 // A device cannot be replaced by a rename: it is written in place.
-bool writeInPlace(const QByteArray& path, QByteArrayView bytes, QString* error) {
+bool writeInPlace(const QByteArray& path, const PieceMaker& make, QString* error) {
   const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return fail(error, errno);
-  const bool written = writeAll(fd, bytes, error);
+  const bool written = writePieces(fd, make, error);
   if (::close(fd) != 0 && written) return fail(error, errno);
   return written;
 }
@@ -70,7 +87,34 @@ bool readWholeFile(const QString& path, QByteArray* bytes, QString* error) {
   return false;
 }
 
+bool FileBytes::open(const QString& path, QString* error) {
+  _file.setFileName(path);
+  if (!_file.open(QIODevice::ReadOnly)) {
+    *error = _file.errorString();
+    return false;
+  }
+  const qint64 size = _file.size();
+  if (!_file.isSequential() && size > 0) {
+    if (const uchar* mapped = _file.map(0, size)) {
+      _bytes = QByteArrayView(reinterpret_cast<const char*>(mapped), size);
+      return true;
+    }
+  }
+  _read = _file.readAll();
+  if (_file.error() != QFileDevice::NoError) {
+    *error = _file.errorString();
+    return false;
+  }
+  _bytes = _read;
+  return true;
+}
+
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
+  return writeFileAtomicallyInPieces(
+      path, [bytes](const PieceWriter& write, QString*) { return write(bytes); }, error);
+}
+
+bool writeFileAtomicallyInPieces(const QString& path, const PieceMaker& make, QString* error) {
   // A link is followed: the file it names is the one replaced.
   const QFileInfo info(path);
   const QByteArray target = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
@@ -78,14 +122,14 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* err
   struct stat existing {};
   const bool exists = ::stat(target.constData(), &existing) == 0;
   if (exists && (S_ISCHR(existing.st_mode) || S_ISBLK(existing.st_mode)))
-    return writeInPlace(target, bytes, error);
+    return writeInPlace(target, make, error);
 
   QByteArray temporary;
   const int fd = openTemporaryBeside(target, &temporary);
   if (fd < 0) return fail(error, errno);
   int failure = 0;
   QString writeError;
-  if (!writeAll(fd, bytes, &writeError)) {
+  if (!writePieces(fd, make, &writeError)) {
     failure = -1;
   } else if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) {
     failure = errno;

@@ -7,6 +7,9 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <QFile>
+
+#include <functional>
 #include <utility>
 
 // The file work of the services that mirror their state into one small file
@@ -47,12 +50,36 @@ class FileWorker {
 // to the reason.
 bool readWholeFile(const QString& path, QByteArray* bytes, QString* error);
 
+// A whole file's bytes, to read in place: a regular file is mapped into
+// memory (no copy of it is made, and its pages come from the system's file
+// cache), anything else is read.
+class FileBytes {
+ public:
+  // On failure returns false with `error` set to the reason.
+  bool open(const QString& path, QString* error);
+  QByteArrayView bytes() const { return _bytes; }
+
+ private:
+  QFile _file;
+  QByteArray _read;
+  QByteArrayView _bytes;
+};
+
+// Takes the next piece of a file's bytes; false when it could not be written.
+using PieceWriter = std::function<bool(QByteArrayView)>;
+// Hands a file's bytes, in order, to the writer it is given; false, with
+// `error` set unless the writer failed, when it cannot make them.
+using PieceMaker = std::function<bool(const PieceWriter& write, QString* error)>;
+
 // Writes `bytes` to a temporary file beside `path`, flushes it to the disk
 // and renames it into place, so that a crash or a full disk mid-write leaves
 // the previous file whole; a link is followed, and a device is written in
 // place. On failure returns false with `error` set to the
 // system's text for the reason ("No space left on device").
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error);
+// The same for a file made piece by piece, so that a large file is never
+// held whole in memory. When `make` fails, the file stays as it was.
+bool writeFileAtomicallyInPieces(const QString& path, const PieceMaker& make, QString* error);
 
 // Creates the folder at `path` with any missing parents. On failure returns
 // false with `error` set to the system's text for the reason.

@@ -15,7 +15,7 @@ SoundPreset preset(const QString& id, const QString& name, const QStringList& ta
   SoundPreset p;
   p.id = id;
   p.name = name;
-  p.graphJson = QStringLiteral("{\"graph\": \"%1\"}").arg(id);
+  p.graphJson = QStringLiteral("{\"graph\": \"%1\"}").arg(id).toUtf8();
   p.tags = tags;
   p.wavPath = wavPath;
   if (wavPath) p.durationSeconds = 10.0;
@@ -183,9 +183,9 @@ TEST_F(FavoritesSheetTest, PlaySendsTheGlobalValuesBeforeTheGraph) {
            "engine_set_global_param master_filter_cutoff 1000",
            "engine_set_global_param master_feedback 0", "engine_set_global_param master_drive 1",
            "engine_set_global_param master_volume 0.5", "engine_set_global_param extra 3",
-           "engine_load_graph_json " + p.graphJson, "engine_play"}));
+           "engine_load_graph_json " + QString::fromUtf8(p.graphJson), "engine_play"}));
   ASSERT_EQ(loaded.size(), 1);
-  EXPECT_EQ(loaded[0].at(0).toString(), p.graphJson);
+  EXPECT_EQ(loaded[0].at(0).toString(), QString::fromUtf8(p.graphJson));
   EXPECT_EQ(sound.globalParams().at(6), qMakePair(QString("master_volume"), 0.5));
 }
 

@@ -61,7 +61,7 @@ TEST_F(SaveTest, KeepsTheSoundWithItsTenSecondRecording) {
   const QString id = QString::number(fixedMicros());  // the first reading of the clock
   EXPECT_EQ(preset.id, id);
   EXPECT_EQ(preset.name, "Rain");
-  EXPECT_EQ(preset.graphJson, graph);
+  EXPECT_EQ(preset.graphJson, graph.toUtf8());
   EXPECT_EQ(preset.seed, 0);
   EXPECT_EQ(preset.globalParams, sound->globalParams());
   EXPECT_EQ(preset.tags, QStringList({"a", "b", "a"}));

@@ -174,7 +174,7 @@ TEST(SnapshotFileReader, ReadsWhatTheProgramWrites) {
   const QList<SoundPreset> read =
       readSnapshotFile(QByteArrayView(file.data(), static_cast<qsizetype>(file.size())));
   EXPECT_EQ(read, QList<SoundPreset>({preset, other}));
-  EXPECT_EQ(read.first().graphJson, QStringLiteral("{\n  \"nodes\": []\n}"));
+  EXPECT_EQ(read.first().graphJson, QByteArrayLiteral("{\n  \"nodes\": []\n}"));
 }
 
 TEST(SnapshotFileReader, NestingDeeperThanAStackCouldFollow) {

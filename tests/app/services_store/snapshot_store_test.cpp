@@ -17,7 +17,7 @@ SoundPreset preset(const QString& id, const QString& name, const QStringList& ta
   return SoundPreset{
       .id = id,
       .name = name,
-      .graphJson = QStringLiteral("{\n  \"seed\": 7\n}"),
+      .graphJson = QByteArrayLiteral("{\n  \"seed\": 7\n}"),
       .seed = 0,
       .globalParams = {{QStringLiteral("master_pitch"), 1.0},
                        {QStringLiteral("master_volume"), 0.8}},

@@ -14,7 +14,7 @@ SoundPreset typicalPreset() {
   return SoundPreset{
       .id = QStringLiteral("1709647629123456"),
       .name = QStringLiteral("Rain"),
-      .graphJson = QStringLiteral("{\n  \"nodes\": []\n}"),
+      .graphJson = QByteArrayLiteral("{\n  \"nodes\": []\n}"),
       .seed = 0,
       .globalParams = {{QStringLiteral("master_pitch"), 1.0},
                        {QStringLiteral("master_volume"), 0.8},
