@@ -18,6 +18,8 @@ foreach(folder IN LISTS FOLDERS)
     "${root}${folder}/*.cc" "${root}${folder}/*.cpp" "${root}${folder}/*.mm")
   list(APPEND sources ${found})
 endforeach()
+# Packages that a generator fetched (app/theme's npm tools) are not ours.
+list(FILTER sources EXCLUDE REGEX "/node_modules/")
 
 set(violations 0)
 foreach(source IN LISTS sources)
