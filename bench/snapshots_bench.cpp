@@ -12,8 +12,7 @@
 #include "app/src/pages/snapshot_library.h"
 #include "app/src/services/global_values.h"
 #include "app/src/services/snapshot_store.h"
-#include "engine/graph/document.h"
-#include "engine/graph/random.h"
+#include "bench/seeded_snapshots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,61 +32,11 @@
 
 namespace {
 
-constexpr int kSnapshots = 10000;
-
 // The run's home folder, made before the application object.
 QTemporaryDir* home = nullptr;
 
 QString snapshotsFile() {
   return home->path() + QStringLiteral("/Documents/snapshots.json");
-}
-
-// The next number of a fixed sequence (splitmix64), for names, tags and seeds.
-std::uint64_t nextNumber(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
-
-SoundPreset generatedSnapshot(int i, std::uint64_t& state) {
-  static const std::array<const char*, 12> words = {"Evening", "drone", "Rain",  "glass",
-                                                    "Deep",    "pulse", "Night", "choir",
-                                                    "Bright",  "swarm", "Soft",  "engine"};
-  static const std::array<const char*, 10> tagPool = {"rain", "night", "drone", "calm", "bright",
-                                                      "pad",  "Noise", "bass",  "long", "sketch"};
-  const std::uint64_t seed = nextNumber(state) >> 32;
-  const tonalith::SoundGraph graph = tonalith::generate_random_graph(seed, 4, seed % 2 == 1);
-  SoundPreset preset;
-  const std::int64_t micros = 1'765'000'000'000'000 + std::int64_t{i} * 977'123'457;
-  preset.id = QString::number(micros);
-  preset.name = QStringLiteral("%1 %2 %3")
-                    .arg(QLatin1String(words[nextNumber(state) % words.size()]),
-                         QLatin1String(words[nextNumber(state) % words.size()]))
-                    .arg(i);
-  preset.graphJson = QByteArray::fromStdString(tonalith::to_json(graph));
-  preset.globalParams = defaultGlobalValues();
-  if (i % 3 != 0) {
-    preset.wavPath = home->path() + QStringLiteral("/Documents/recordings/") + preset.id +
-                     QStringLiteral(".wav");
-    preset.durationSeconds = 10.0;
-  }
-  preset.createdAt = IsoDateTime::fromMicrosecondsSinceEpoch(micros);
-  for (std::uint64_t t = nextNumber(state) % 4; t > 0; --t)
-    preset.tags.append(QString::fromLatin1(tagPool[nextNumber(state) % tagPool.size()]));
-  return preset;
-}
-
-// Writes the file as the store writes it: compact, one object per snapshot.
-void writeSeededFile(const QString& path) {
-  std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary);
-  std::uint64_t state = 20261215;
-  out << '[';
-  for (int i = 0; i < kSnapshots; ++i) {
-    if (i > 0) out << ',';
-    out << generatedSnapshot(i, state).toJson().dump();
-  }
-  out << ']';
 }
 
 double fileMegabytes() {
@@ -239,11 +188,11 @@ int main(int argc, char** argv) {
   // "--write-only FILE" writes the seeded file there and stops, for trying
   // the program with it.
   if (argc == 3 && std::string(argv[1]) == "--write-only") {
-    writeSeededFile(QString::fromLocal8Bit(argv[2]));
+    writeSeededFile(QString::fromLocal8Bit(argv[2]), home->path());
     return 0;
   }
   QDir().mkpath(home->path() + QStringLiteral("/Documents"));
-  writeSeededFile(snapshotsFile());
+  writeSeededFile(snapshotsFile(), home->path());
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -103,6 +103,9 @@ BottomSheet {
             // list as tall as all its rows would make a delegate for each.
             implicitHeight: Math.min(contentHeight, sheet.maxHeight)
             clip: true
+            // Rows that scroll out are filled with the next snapshot rather
+            // than made anew, which keeps scrolling through many smooth.
+            reuseItems: true
             model: favorites
             delegate: SnapshotRow {
                 width: ListView.view.width

@@ -36,6 +36,8 @@ Item {
             spacing: 2
             Text {
                 Layout.fillWidth: true
+                // At the start of the row in either direction, like the date line.
+                horizontalAlignment: Text.AlignLeft
                 text: row.name
                 elide: Text.ElideRight
                 font: Theme.bodyLarge
