@@ -109,7 +109,6 @@ struct Sheet {
   FavoritesModel model;
   Sheet() {
     await(library.store().load());
-    model.setLanguage(QStringLiteral("en"));
     model.setLibrary(&library);
   }
 };

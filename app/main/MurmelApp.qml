@@ -26,13 +26,6 @@ ApplicationWindow {
     LayoutMirroring.enabled: appState.rightToLeft
     LayoutMirroring.childrenInherit: true
 
-    // Our texts follow the language in use.
-    Binding {
-        target: Texts
-        property: "language"
-        value: root.appState.localeName
-    }
-
     // Called by the language picker with a language code, or with none to
     // follow the system. The choice is written before the texts change.
     function _setLocale(locale) {

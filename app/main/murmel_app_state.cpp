@@ -1,5 +1,6 @@
 #include "app/main/murmel_app_state.h"
 
+#include "app/module/text_source.h"
 #include "app/src/services/locale_resolution.h"
 #include "app/src/services/settings_service.h"
 
@@ -39,6 +40,8 @@ void MurmelAppState::_apply(const QString& tag) {
     QLocale::setDefault(QLocale(_localeName));
     _loadQtTranslations();
   }
+  // Our texts follow the language in use.
+  TextSource::instance().setLanguage(_localeName);
   emit localeChanged();
 }
 

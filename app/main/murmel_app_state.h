@@ -13,9 +13,10 @@
 class SettingsService;
 
 // The root view's state: the language the user chose (or none, to follow
-// the system), the language the whole interface uses, and Qt's own
-// translations for it. Created once by the application's entry; a change
-// of language only rebuilds the views around it.
+// the system), the language the whole interface uses, which it gives the
+// program's TextSource, and Qt's own translations for it. Created once by
+// the application's entry; a change of language only rebuilds the views
+// around it.
 class MurmelAppState : public QObject {
   Q_OBJECT
   QML_ELEMENT

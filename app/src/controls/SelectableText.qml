@@ -39,13 +39,13 @@ TextEdit {
         objectName: "selectionMenu"
         MaterialMenuItem {
             objectName: "copyItem"
-            text: SelectionMenuTexts.copy(Texts.language)
+            text: SelectionMenuTexts.copy
             enabled: field.selectedText !== ""
             onTriggered: field.copy()
         }
         MaterialMenuItem {
             objectName: "selectAllItem"
-            text: SelectionMenuTexts.selectAll(Texts.language)
+            text: SelectionMenuTexts.selectAll
             onTriggered: field.selectAll()
         }
     }

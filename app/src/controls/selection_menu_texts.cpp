@@ -1,5 +1,8 @@
 #include "selection_menu_texts.h"
 
+#include "app/l10n/text_language.h"
+#include "app/module/text_source.h"
+
 namespace {
 
 struct MenuTexts {
@@ -9,7 +12,8 @@ struct MenuTexts {
 };
 
 // From Qt's translations of its text-field menu (qtbase, "&Copy" and
-// "Select All"), without the keyboard mnemonics.
+// "Select All"), without the keyboard mnemonics. One row per supported
+// language; a test holds it to the message sets' languages.
 constexpr MenuTexts kTexts[] = {
     {"ar", u"انسخ", u"حدّد الكلّ"},
     {"de", u"Kopieren", u"Alles auswählen"},
@@ -23,19 +27,36 @@ constexpr MenuTexts kTexts[] = {
     {"zh", u"复制", u"全选"},
 };
 
-const MenuTexts& textsFor(const QString& language) {
-  for (const MenuTexts& texts : kTexts) {
-    if (language == QLatin1String(texts.language)) return texts;
-  }
-  return kTexts[2];
+// The row of the text language of the language in use.
+const MenuTexts* current() {
+  const QString language = textLanguage(TextSource::instance().language());
+  for (const MenuTexts& texts : kTexts)
+    if (language == QLatin1String(texts.language)) return &texts;
+  return nullptr;
+}
+
+QString textOf(const char16_t* MenuTexts::*member) {
+  const MenuTexts* texts = current();
+  return texts ? QString::fromUtf16(texts->*member) : QString();
 }
 
 }  // namespace
 
-QString SelectionMenuTexts::copy(const QString& language) {
-  return QString::fromUtf16(textsFor(language).copy);
+SelectionMenuTexts::SelectionMenuTexts(QObject* parent) : QObject(parent) {
+  connect(&TextSource::instance(), &TextSource::languageChanged, this,
+          &SelectionMenuTexts::changed);
 }
 
-QString SelectionMenuTexts::selectAll(const QString& language) {
-  return QString::fromUtf16(textsFor(language).selectAll);
+QString SelectionMenuTexts::copy() const {
+  return textOf(&MenuTexts::copy);
+}
+
+QString SelectionMenuTexts::selectAll() const {
+  return textOf(&MenuTexts::selectAll);
+}
+
+QStringList SelectionMenuTexts::languages() {
+  QStringList codes;
+  for (const MenuTexts& texts : kTexts) codes.append(QString::fromLatin1(texts.language));
+  return codes;
 }

@@ -30,9 +30,7 @@ Item {
     readonly property real controlRowGap: compact ? 8 : 24
     readonly property real bottomGap: compact ? 8 : 24
 
-    readonly property string schemeName: pageState._schemeName(
-        schemeList.ids[pageState.schemeIndex] || "", schemeList.names[pageState.schemeIndex] || "",
-        Texts.language)
+    readonly property string schemeName: _schemeName(pageState.schemeIndex)
 
     // The breathing cycle: 0 → 1 in 1800 ms and back, through ease-in-out.
     property real breath: 0
@@ -298,6 +296,10 @@ Item {
     }
 
     function _showSchemeSelector() { schemeSheet.open() }
+    // The name of the scheme at `index` in the current language, else its own name.
+    function _schemeName(index) {
+        return Texts[pageState._schemeTextKey(schemeList.ids[index] || "")] || schemeList.names[index] || ""
+    }
     function _showTuningPanel() { tuningSheet.open() }
 
     BottomSheet {
@@ -330,7 +332,7 @@ Item {
                         required property int index
                         objectName: "schemeRow" + index
                         width: schemeColumn.width - 32
-                        text: pageState._schemeName(schemeList.ids[index], schemeList.names[index], Texts.language)
+                        text: page._schemeName(index)
                         selected: index === pageState.schemeIndex
                         onClicked: {
                             pageState.schemeIndex = index

@@ -34,7 +34,6 @@ BottomSheet {
         id: favorites
         objectName: "favoritesModel"
         library: sheet.library
-        language: Texts.language
     }
 
     ColumnLayout {

@@ -24,7 +24,6 @@ BottomSheet {
     RecordSheetModel {
         id: sheetState
         objectName: "recordSheetModel"
-        language: Texts.language
     }
 
     ColumnLayout {

@@ -51,7 +51,6 @@ Item {
         objectName: "snapshotActions"
         sound: root.sound
         library: library
-        language: Texts.language
         currentGraph: root.currentGraph
         hasCurrentSound: root.hasCurrentSound
         onMessageRequested: (text) => root.showMessage(text)
@@ -62,7 +61,6 @@ Item {
         id: job
         objectName: "recordingJob"
         sound: root.sound
-        language: Texts.language
         hasCurrentSound: root.hasCurrentSound
         onProgressShown: (text) => {
             progress.text = text

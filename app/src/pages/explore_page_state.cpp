@@ -1,8 +1,21 @@
 #include "explore_page_state.h"
 
-#include "app/l10n/generated/app_localizations.h"
-
 #include <memory>
+
+namespace {
+
+// The schemes with a translated name: id and text key.
+struct SchemeText {
+  const char* id;
+  const char* textKey;
+};
+
+constexpr SchemeText schemeTexts[] = {
+    {"aurora", "schemeAurora"},   {"nebula", "schemeNebula"},     {"particles", "schemeParticles"},
+    {"ripples", "schemeRipples"}, {"starfall", "schemeStarfall"}, {"rays", "schemeRays"},
+};
+
+}  // namespace
 
 ExplorePageState::ExplorePageState(QObject* parent) : QObject(parent) {
   _waveTimer.setSingleShot(true);
@@ -81,17 +94,10 @@ void ExplorePageState::takeLoadedSound(const QString& graphJson) {
   _flashWaveform();
 }
 
-QString ExplorePageState::_schemeName(const QString& id, const QString& ownName,
-                                      const QString& language) {
-  const bool supported = AppLocalizations::supportedLanguageCodes().contains(language);
-  const auto texts = lookupAppLocalizations(supported ? language : QStringLiteral("en"));
-  if (id == QLatin1String("aurora")) return texts->schemeAurora();
-  if (id == QLatin1String("nebula")) return texts->schemeNebula();
-  if (id == QLatin1String("particles")) return texts->schemeParticles();
-  if (id == QLatin1String("ripples")) return texts->schemeRipples();
-  if (id == QLatin1String("starfall")) return texts->schemeStarfall();
-  if (id == QLatin1String("rays")) return texts->schemeRays();
-  return ownName;
+QString ExplorePageState::_schemeTextKey(const QString& id) {
+  for (const SchemeText& scheme : schemeTexts)
+    if (id == QLatin1String(scheme.id)) return QString::fromLatin1(scheme.textKey);
+  return {};
 }
 
 void ExplorePageState::_setCurrentGraph(const QString& graph) {

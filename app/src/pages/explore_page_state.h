@@ -74,9 +74,10 @@ class ExplorePageState : public QObject, public QQmlParserStatus {
   // A snapshot that has been loaded and started becomes the current sound.
   Q_INVOKABLE void takeLoadedSound(const QString& graphJson);
 
-  // The name of a scheme in the language: its translated name by id, else `ownName`.
-  Q_INVOKABLE static QString _schemeName(const QString& id, const QString& ownName,
-                                         const QString& language);
+  // The text key of a scheme's translated name by the scheme's id
+  // ("nebula" → "schemeNebula"); "" for a scheme without one, which shows
+  // its own name.
+  Q_INVOKABLE static QString _schemeTextKey(const QString& id);
 
  signals:
   void soundChanged();

@@ -1,11 +1,14 @@
 #include "app/src/pages/favorites_model.h"
 
+#include "app/module/text_source.h"
 #include "app/src/pages/snapshot_date_line.h"
 
 #include <algorithm>
 
-FavoritesModel::FavoritesModel(QObject* parent)
-    : QAbstractListModel(parent), _texts(textsFor(QString())) {}
+FavoritesModel::FavoritesModel(QObject* parent) : QAbstractListModel(parent) {
+  connect(&TextSource::instance(), &TextSource::languageChanged, this,
+          &FavoritesModel::_languageChanged);
+}
 
 void FavoritesModel::setLibrary(SnapshotLibrary* library) {
   if (_library == library) return;
@@ -13,13 +16,6 @@ void FavoritesModel::setLibrary(SnapshotLibrary* library) {
   _library = library;
   if (_library) connect(_library, &SnapshotLibrary::changed, this, &FavoritesModel::rebuild);
   emit libraryChanged();
-  rebuild();
-}
-
-void FavoritesModel::setLanguage(const QString& language) {
-  if (_language == language) return;
-  _language = language;
-  emit languageChanged();
   rebuild();
 }
 
@@ -68,7 +64,6 @@ void FavoritesModel::rebuild() {
     for (const QString& tag : preset.tags) lowerTags.append(tag.toLower());
     _lowerTags.append(lowerTags);
   }
-  _texts = textsFor(_language);
   _refilter();
 }
 
@@ -91,6 +86,10 @@ void FavoritesModel::_refilter() {
   emit rebuilt();
 }
 
+void FavoritesModel::_languageChanged() {
+  if (count() > 0) emit dataChanged(index(0), index(count() - 1), {DateLineRole});
+}
+
 int FavoritesModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : count();
 }
@@ -105,7 +104,7 @@ QVariant FavoritesModel::data(const QModelIndex& index, int role) const {
     case NameRole:
       return preset.name;
     case DateLineRole:
-      return snapshotDateLine(preset, *_texts);
+      return snapshotDateLine(preset, *TextSource::instance().texts());
     case TagsRole:
       return preset.tags;
     case CanShareRole:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/src/pages/snapshot_library.h"
-#include "app/src/pages/texts_for.h"
 #include "app/src/services/sound_preset.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -17,17 +16,17 @@
 // sorted by character codes (capitals first), at most one selected tag, and
 // the snapshots that match the search text and that tag, newest first.
 //
-// It takes the library's list afresh whenever the library or the language
-// changes, with the lower-case name and tags of each snapshot as its search
-// index; a change of the search text or of the selected tag only walks that
-// index again and keeps the positions of the matches, so a keystroke copies
-// no snapshot. A row gives only what it shows, worked out when a delegate
-// asks for it.
+// It takes the library's list afresh whenever the library changes, with the
+// lower-case name and tags of each snapshot as its search index; a change of
+// the search text or of the selected tag only walks that index again and
+// keeps the positions of the matches, so a keystroke copies no snapshot. A
+// row gives only what it shows, worked out when a delegate asks for it, in
+// the program's current language (TextSource); a change of language updates
+// the date lines in place.
 class FavoritesModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(SnapshotLibrary* library READ library WRITE setLibrary NOTIFY libraryChanged)
-  Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
   Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
   // The selected tag, or "" with hasSelectedTag false.
   Q_PROPERTY(QString selectedTag READ selectedTag NOTIFY selectionChanged)
@@ -50,8 +49,6 @@ class FavoritesModel : public QAbstractListModel {
 
   SnapshotLibrary* library() const { return _library; }
   void setLibrary(SnapshotLibrary* library);
-  QString language() const { return _language; }
-  void setLanguage(const QString& language);
   QString searchText() const { return _searchText; }
   void setSearchText(const QString& text);
   QString selectedTag() const { return _selectedTag.value_or(QString()); }
@@ -72,16 +69,15 @@ class FavoritesModel : public QAbstractListModel {
 
  signals:
   void libraryChanged();
-  void languageChanged();
   void searchTextChanged();
   void selectionChanged();
   void rebuilt();
 
  private:
   void _refilter();
+  void _languageChanged();
 
   QPointer<SnapshotLibrary> _library;
-  QString _language;
   QString _searchText;
   std::optional<QString> _selectedTag;
 
@@ -89,7 +85,6 @@ class FavoritesModel : public QAbstractListModel {
   QList<SoundPreset> _snapshots;
   QStringList _lowerNames;
   QList<QStringList> _lowerTags;
-  std::unique_ptr<AppLocalizations> _texts;
 
   QStringList _tags;
   QList<qsizetype> _matches;  // positions in _snapshots

@@ -1,11 +1,12 @@
 #include "app/src/pages/record_sheet_model.h"
 
+#include "app/module/text_source.h"
 #include "app/src/pages/recording_rules.h"
-#include "app/src/pages/texts_for.h"
 
 RecordSheetModel::RecordSheetModel(QObject* parent)
     : QObject(parent), _seconds(recording::sheetInitialSeconds), _format(QStringLiteral("wav")) {
-  connect(this, &RecordSheetModel::languageChanged, this, &RecordSheetModel::textsChanged);
+  connect(&TextSource::instance(), &TextSource::languageChanged, this,
+          &RecordSheetModel::textsChanged);
   connect(this, &RecordSheetModel::secondsChanged, this, &RecordSheetModel::textsChanged);
 }
 
@@ -29,11 +30,11 @@ void RecordSheetModel::setFormat(const QString& format) {
 }
 
 QString RecordSheetModel::secondsText() const {
-  return textsFor(_language)->secondsUnit(recording::nearestSeconds(_seconds));
+  return TextSource::instance().texts()->secondsUnit(recording::nearestSeconds(_seconds));
 }
 
 QString RecordSheetModel::startText() const {
-  return textsFor(_language)->startRecording(recording::nearestSeconds(_seconds));
+  return TextSource::instance().texts()->startRecording(recording::nearestSeconds(_seconds));
 }
 
 void RecordSheetModel::reset(bool flacSupported) {

@@ -6,11 +6,11 @@
 
 // The recording sheet's own state, made afresh each time the sheet opens:
 // the length on the slider's steps of 5 s, the format, whether FLAC is
-// offered, and the texts that show the length.
+// offered, and the texts that show the length, in the program's current
+// language (TextSource).
 class RecordSheetModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString language MEMBER _language NOTIFY languageChanged)
   Q_PROPERTY(double seconds READ seconds NOTIFY secondsChanged)
   Q_PROPERTY(QString format READ format WRITE setFormat NOTIFY formatChanged)
   Q_PROPERTY(bool flacOffered READ flacOffered NOTIFY flacOfferedChanged)
@@ -41,14 +41,12 @@ class RecordSheetModel : public QObject {
   Q_INVOKABLE void moveSlider(double value);
 
  signals:
-  void languageChanged();
   void secondsChanged();
   void formatChanged();
   void flacOfferedChanged();
   void textsChanged();
 
  private:
-  QString _language;
   double _seconds;
   QString _format;
   bool _flacOffered = false;

@@ -1,9 +1,9 @@
 #include "app/src/pages/recording_job.h"
 
+#include "app/module/text_source.h"
 #include "app/src/pages/recording_files.h"
 #include "app/src/pages/recording_rules.h"
 #include "app/src/pages/share_sheet.h"
-#include "app/src/pages/texts_for.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -51,7 +51,7 @@ struct RecordingJob::Request {
 void RecordingJob::recordAndShare(const QString& format, double seconds, QQuickItem* overlay) {
   if (!_hasCurrentSound || _busy) return;
   Request request;
-  request.texts = textsFor(_language);
+  request.texts = TextSource::instance().texts();
   request.seconds = recording::clampSeconds(seconds);
   request.format =
       format == QStringLiteral("flac") ? QStringLiteral("flac") : QStringLiteral("wav");

@@ -18,12 +18,12 @@
 // A recording runs up to 600 s of audio, so the render and the write run on
 // a worker thread while the progress dialog shows; the window keeps drawing.
 // The steps keep their order: progress shown, a short wait, render, write,
-// progress closed, then the message and the share sheet.
+// progress closed, then the message and the share sheet. Its texts are in
+// the program's language (TextSource) as it was when the recording started.
 class RecordingJob : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(SoundService* sound READ sound WRITE setSound NOTIFY soundChanged)
-  Q_PROPERTY(QString language MEMBER _language NOTIFY languageChanged)
   Q_PROPERTY(bool hasCurrentSound MEMBER _hasCurrentSound NOTIFY hasCurrentSoundChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
@@ -48,7 +48,6 @@ class RecordingJob : public QObject {
 
  signals:
   void soundChanged();
-  void languageChanged();
   void hasCurrentSoundChanged();
   void busyChanged();
   // Show the progress dialog with this text; it closes on progressClosed.
@@ -65,7 +64,6 @@ class RecordingJob : public QObject {
   void _setBusy(bool busy);
 
   QPointer<SoundService> _sound;
-  QString _language;
   bool _hasCurrentSound = false;
   bool _busy = false;
   MicrosClock _clock = systemMicrosNow;

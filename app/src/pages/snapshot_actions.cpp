@@ -1,10 +1,10 @@
 #include "app/src/pages/snapshot_actions.h"
 
+#include "app/module/text_source.h"
 #include "app/src/pages/recording_files.h"
 #include "app/src/pages/recording_rules.h"
 #include "app/src/pages/share_sheet.h"
 #include "app/src/pages/tag_list.h"
-#include "app/src/pages/texts_for.h"
 
 #include <QFileInfo>
 
@@ -32,7 +32,7 @@ void SnapshotActions::setLibrary(SnapshotLibrary* library) {
 void SnapshotActions::saveFavorite(const QString& format, const QString& name,
                                    const QString& tags) {
   if (!_hasCurrentSound || !_library) return;
-  const auto texts = textsFor(_language);
+  const auto texts = TextSource::instance().texts();
   const QString trimmedName = name.trimmed();
   if (trimmedName.isEmpty()) return;
 
@@ -84,7 +84,7 @@ void SnapshotActions::loadSnapshot(const QString& id) {
 }
 
 void SnapshotActions::shareSnapshot(const QString& id, QQuickItem* overlay) {
-  const auto texts = textsFor(_language);
+  const auto texts = TextSource::instance().texts();
   const auto preset = _library ? _library->find(id) : std::nullopt;
   if (preset && preset->wavPath && QFileInfo(*preset->wavPath).isFile()) {
     shareSheet::shareFile(*preset->wavPath, texts->shareSubjectSnapshot(preset->name),

@@ -13,15 +13,14 @@
 
 // The main screen's handlers for snapshots: saving the current sound with a
 // ten-second recording, and the favourites sheet's play, share, retag and
-// delete. The screen binds its current sound and language; results that the
-// user sees come back as `messageRequested`, a new current sound as
-// `snapshotLoaded`.
+// delete. The screen binds its current sound; results that the user sees
+// come back as `messageRequested`, in the program's current language
+// (TextSource), a new current sound as `snapshotLoaded`.
 class SnapshotActions : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(SoundService* sound READ sound WRITE setSound NOTIFY soundChanged)
   Q_PROPERTY(SnapshotLibrary* library READ library WRITE setLibrary NOTIFY libraryChanged)
-  Q_PROPERTY(QString language MEMBER _language NOTIFY languageChanged)
   Q_PROPERTY(QString currentGraph MEMBER _currentGraph NOTIFY currentGraphChanged)
   Q_PROPERTY(bool hasCurrentSound MEMBER _hasCurrentSound NOTIFY currentGraphChanged)
   Q_PROPERTY(bool flacSupported READ flacSupported NOTIFY soundChanged)
@@ -57,7 +56,6 @@ class SnapshotActions : public QObject {
  signals:
   void soundChanged();
   void libraryChanged();
-  void languageChanged();
   void currentGraphChanged();
   // A short message for the bottom of the window.
   void messageRequested(const QString& text);
@@ -67,7 +65,6 @@ class SnapshotActions : public QObject {
  private:
   QPointer<SoundService> _sound;
   QPointer<SnapshotLibrary> _library;
-  QString _language;
   QString _currentGraph;
   bool _hasCurrentSound = false;
   MicrosClock _clock = systemMicrosNow;

@@ -1,13 +1,13 @@
 #include "app/src/services/locale_resolution.h"
 
-#include "app/l10n/generated/app_localizations.h"
+#include "app/l10n/text_language.h"
 
 #include <QLocale>
 
 QString resolveLocale(const QString& chosenTag, const std::optional<QString>& systemLocale,
                       const QStringList& supported) {
   if (!chosenTag.isEmpty()) return chosenTag;
-  const QString fallback = QStringLiteral("en");
+  const QString& fallback = fallbackLanguage;
   if (!systemLocale) return fallback;
 
   // QLocale canonicalises the language code (iw -> he, in -> id) and drops

@@ -22,7 +22,7 @@ Item {
 
         function init() {
             root.height = 760
-            Texts.language = "en"
+            TextSource.language = "en"
             page = createTemporaryObject(pageComponent, root)
             st = page.pageState
             st.waveformHoldMs = 300
@@ -215,7 +215,7 @@ Item {
             st.schemeIndex = 4
             tapUpper()
             const sound = st.currentGraph
-            Texts.language = "de"
+            TextSource.language = "de"
             compare(child("exploreButton").text, "Erkunden")
             compare(st.currentGraph, sound)
             verify(!st.isPlaying)

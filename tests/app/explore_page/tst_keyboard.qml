@@ -26,14 +26,14 @@ Item {
         property var page: null
 
         function init() {
-            Texts.language = "en"
+            TextSource.language = "en"
         }
         function cleanup() {
-            Texts.language = "en"
+            TextSource.language = "en"
         }
 
         function makePage(language) {
-            Texts.language = language
+            TextSource.language = language
             page = createTemporaryObject(pageComponent, root)
             page.forceActiveFocus()
             return page

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/module/text_source.h"
 #include "app/src/pages/snapshot_library.h"
 #include "app/src/platform/channel_registry.h"
 #include "tests/app/services_store/test_support.h"
@@ -27,12 +28,14 @@ class FakeShareSheet : public PlatformChannel {
 };
 
 // Every test gets the temporary home of the store tests (documents folder and
-// a record of the debug lines), plus a fake share sheet.
+// a record of the debug lines), plus a fake share sheet, and starts with the
+// program's texts in English.
 class FavoritesTest : public TempHomeTest {
  protected:
   void SetUp() override {
     TempHomeTest::SetUp();
     if (HasFatalFailure()) return;
+    TextSource::instance().setLanguage(QStringLiteral("en"));
     share = std::make_shared<FakeShareSheet>();
     ChannelRegistry::instance().registerChannel(channels::share, share);
   }

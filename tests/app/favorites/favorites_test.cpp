@@ -29,9 +29,7 @@ class FavoritesSheetTest : public FavoritesTest {
   void SetUp() override {
     FavoritesTest::SetUp();
     model.setLibrary(&library);
-    model.setLanguage(QStringLiteral("en"));
     actions.setLibrary(&library);
-    actions.setProperty("language", QStringLiteral("en"));
   }
   // Saves in this order, so the last one given is first in the list.
   void add(const QList<SoundPreset>& presets) {
@@ -123,7 +121,10 @@ TEST_F(FavoritesSheetTest, RowsShowTheDateLineAndShareOnlyWithARecording) {
   EXPECT_FALSE(role(1, FavoritesModel::CanShareRole).toBool());
   EXPECT_EQ(role(0, FavoritesModel::TagsRole).toStringList(), QStringList{"x"});
   EXPECT_EQ(role(0, FavoritesModel::SnapshotIdRole).toString(), "2");
-  model.setLanguage(QStringLiteral("ja"));
+  QSignalSpy changed(&model, &FavoritesModel::dataChanged);
+  TextSource::instance().setLanguage(QStringLiteral("ja"));
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int>{FavoritesModel::DateLineRole});
   EXPECT_EQ(role(0, FavoritesModel::DateLineRole).toString(), "3/7 9:05 · 録音 10秒");
 }
 

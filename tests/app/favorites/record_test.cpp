@@ -23,7 +23,6 @@ class RecordTest : public FavoritesTest {
     sound = std::make_unique<SoundService>(QStringList{engine});
     sound->generateRandomSound(false);
     job.setSound(sound.get());
-    job.setProperty("language", QStringLiteral("en"));
     job.setProperty("hasCurrentSound", true);
     job.setClock([] { return microsAt(QTime(11, 2, 3, 123)); });
     connect();
@@ -65,7 +64,7 @@ TEST_F(RecordTest, WritesTheFileNamedAfterTheTimeAndSharesIt) {
 
 TEST_F(RecordTest, FlacAndAClampedLength) {
   start(TONALITH_LIBRARY);
-  job.setProperty("language", QStringLiteral("de"));
+  TextSource::instance().setLanguage(QStringLiteral("de"));
   record(QStringLiteral("flac"), 0.25);
   const QString path = recordings() + "/record_2026-12-14T11-02-03.flac";
   EXPECT_EQ(events.first(), "shown Nehme 1s Audio auf…");

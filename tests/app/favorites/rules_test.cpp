@@ -1,10 +1,10 @@
 // The rules with numbers and texts of saving, recording and the favourites
 // sheet, as tables.
+#include "app/l10n/text_language.h"
 #include "app/src/pages/recording_files.h"
 #include "app/src/pages/recording_rules.h"
 #include "app/src/pages/snapshot_date_line.h"
 #include "app/src/pages/tag_list.h"
-#include "app/src/pages/texts_for.h"
 
 #include <gtest/gtest.h>
 
@@ -102,14 +102,14 @@ TEST(SnapshotDateLine, MonthDayHourWithoutZerosMinuteWithTwoDigits) {
 TEST(SnapshotDateLine, RecordingLengthUsesTheLanguagesPattern) {
   SoundPreset preset;
   preset.createdAt = localTime(2026, 3, 7, 9, 5, 0, 0);
-  EXPECT_EQ(snapshotDateLine(preset, *textsFor("en")), "3/7 9:05");
+  EXPECT_EQ(snapshotDateLine(preset, *textsInLanguage("en")), "3/7 9:05");
   preset.durationSeconds = 10.0;
-  EXPECT_EQ(snapshotDateLine(preset, *textsFor("en")), "3/7 9:05 · rec 10s");
-  EXPECT_EQ(snapshotDateLine(preset, *textsFor("de")), "3/7 9:05 · Aufn. 10s");
+  EXPECT_EQ(snapshotDateLine(preset, *textsInLanguage("en")), "3/7 9:05 · rec 10s");
+  EXPECT_EQ(snapshotDateLine(preset, *textsInLanguage("de")), "3/7 9:05 · Aufn. 10s");
   preset.durationSeconds = 9.99;
-  EXPECT_EQ(snapshotDateLine(preset, *textsFor("zh")), "3/7 9:05 · 录音 9s");
+  EXPECT_EQ(snapshotDateLine(preset, *textsInLanguage("zh")), "3/7 9:05 · 录音 9s");
   // A language without texts of its own reads English.
-  EXPECT_EQ(snapshotDateLine(preset, *textsFor("ko")), "3/7 9:05 · rec 9s");
+  EXPECT_EQ(snapshotDateLine(preset, *textsInLanguage("ko")), "3/7 9:05 · rec 9s");
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ class SaveTest : public FavoritesTest {
     sound = std::make_unique<SoundService>(QStringList{engine});
     actions.setSound(sound.get());
     actions.setLibrary(&library);
-    actions.setProperty("language", QStringLiteral("en"));
     actions.setClock([this] { return fixedMicros() + ticks++; });
     const QString graph = sound->generateRandomSound(false);
     actions.setProperty("currentGraph", graph);
@@ -132,7 +131,7 @@ TEST_F(SaveTest, AFailedWriteSavesWithoutRecordingAndLogsOneLine) {
   QFile blocker(recordings());
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  actions.setProperty("language", QStringLiteral("de"));
+  TextSource::instance().setLanguage(QStringLiteral("de"));
   EXPECT_EQ(save(QStringLiteral("wav"), QStringLiteral("Wind"), QString()),
             QStringLiteral("Snapshot „Wind\" gespeichert"));
   ASSERT_EQ(library.count(), 1);

@@ -24,7 +24,7 @@ Item {
         property var loaded: []
 
         function init() {
-            Texts.language = "en"
+            TextSource.language = "en"
             documents = hooks.freshHome()
             hooks.takeShareCalls()
             loaded = []

@@ -33,7 +33,7 @@ Item {
         property var features
 
         function init() {
-            Texts.language = "en"
+            TextSource.language = "en"
             documents = hooks.freshHome()
             hooks.takeShareCalls()
         }

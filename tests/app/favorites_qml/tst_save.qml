@@ -32,7 +32,7 @@ Item {
         property var features
 
         function init() {
-            Texts.language = "en"
+            TextSource.language = "en"
             documents = hooks.freshHome()
             hooks.takeShareCalls()
         }
@@ -179,7 +179,7 @@ Item {
 
         function test_theMessageFollowsTheLanguage() {
             start(hooks.missingSound())
-            Texts.language = "zh"
+            TextSource.language = "zh"
             fillIn("风", "")
             tryCompare(snackBar(), "visible", true)
             compare(snackBar().text, "已保存快照「风」")

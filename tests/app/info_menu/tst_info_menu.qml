@@ -29,7 +29,7 @@ Item {
         function init() {
             menuButton.locale = null
             localeSpy.clear()
-            Texts.language = "en"
+            TextSource.language = "en"
         }
 
         function menu() { return findChild(menuButton, "infoMenu") }
@@ -176,7 +176,7 @@ Item {
         }
 
         function test_copyMenuSpeaksTheLanguage() {
-            Texts.language = "ja"
+            TextSource.language = "ja"
             const dialog = menuButton._handle("about")
             tryCompare(dialog, "opened", true)
             const selectionMenu = findChild(findChild(dialog.contentItem, "selectableValue"), "selectionMenu")
@@ -191,7 +191,7 @@ Item {
             return ["ar", "de", "en", "es", "fr", "it", "ja", "pt", "ru", "zh"].map(code => ({ tag: code, code: code }))
         }
         function test_labelsKeepAGapToTheirValues(data) {
-            Texts.language = data.code
+            TextSource.language = data.code
             const dialog = menuButton._handle("contact")
             tryCompare(dialog, "opened", true)
             const contents = findChild(dialog.contentItem, "contactContents")
@@ -213,7 +213,7 @@ Item {
         // "© 2026 Murmel Studio. …" starts with neutral and Latin characters;
         // in Arabic it still reads right to left, aligned with the rest.
         function test_mixedScriptTextTakesTheLanguagesDirection() {
-            Texts.language = "ar"
+            TextSource.language = "ar"
             const dialog = menuButton._handle("copyright")
             tryCompare(dialog, "opened", true)
             const line = findChild(dialog.contentItem, "copyrightLine")
@@ -222,7 +222,7 @@ Item {
             const body = line.parent.children[1]
             compare(body.effectiveHorizontalAlignment, Text.AlignRight)
             closeByButton(dialog, "infoDialogClose")
-            Texts.language = "en"
+            TextSource.language = "en"
             const english = menuButton._handle("copyright")
             tryCompare(english, "opened", true)
             compare(findChild(english.contentItem, "copyrightLine").effectiveHorizontalAlignment, Text.AlignLeft)
@@ -333,7 +333,7 @@ Item {
         }
 
         function test_textsFollowTheLanguage() {
-            Texts.language = "de"
+            TextSource.language = "de"
             const dialog = menuButton._handle("help")
             tryCompare(dialog, "opened", true)
             compare(dialog.title, "Hilfe")

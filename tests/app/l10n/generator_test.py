@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""The generator refuses data that would give a wrong or incomplete set."""
+"""The generators refuse data that would give a wrong or incomplete set.
+
+Both generators (the message sets, and the QML face with its C++ table) read
+en.json through the one loader, so they refuse a broken English file alike."""
 
 import json
 import os
@@ -10,11 +13,14 @@ import tempfile
 import unittest
 
 GENERATOR = os.environ["L10N_GENERATOR"]
+TEXTS_GENERATOR = os.environ["L10N_TEXTS_GENERATOR"]
 DATA = os.environ["L10N_DATA"]
 LANGUAGES = "ar,de,en,es,fr,it,ja,pt,ru,zh"
 
 
-class Generator(unittest.TestCase):
+class DataTest(unittest.TestCase):
+    """A copy of the real data to break, and the generators to run over it."""
+
     def setUp(self):
         self.dir = tempfile.mkdtemp()
         self.data = os.path.join(self.dir, "data")
@@ -43,6 +49,12 @@ class Generator(unittest.TestCase):
             self.assertIn(fragment, result.stderr)
         self.assertFalse(os.path.exists(self.out), "nothing may be written for bad data")
 
+    def run_texts_generator(self):
+        return subprocess.run([sys.executable, TEXTS_GENERATOR, "--data", self.data, "--out", self.out],
+                              capture_output=True, text=True)
+
+
+class Generator(DataTest):
     def test_the_real_data_generates_every_file(self):
         result = self.run_generator()
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -171,6 +183,63 @@ class Generator(unittest.TestCase):
             self.assertIn(declaration, lines)
             comment = lines[lines.index(declaration) - 1]
             self.assertTrue(comment.startswith("    // en: ") and not comment.endswith("\\"), comment)
+
+
+
+class TextsGenerator(DataTest):
+    def test_the_face_names_every_key_in_the_order_of_english(self):
+        result = self.run_texts_generator()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(self.data, "en.json"), encoding="utf-8") as f:
+            english = json.load(f)
+        def takes_arguments(key):
+            declared = english.get("@" + key, {}).get("placeholders", {})
+            return any("type" in p for p in declared.values())
+        keys = [k for k in english if not k.startswith("@")]
+        plain = [k for k in keys if not takes_arguments(k)]
+        composed = [k for k in keys if takes_arguments(k)]
+        with open(os.path.join(self.out, "Texts.qml"), encoding="utf-8") as f:
+            qml = f.read()
+        with open(os.path.join(self.out, "text_source_table.inc"), encoding="utf-8") as f:
+            table = f.read()
+        properties = [line.split()[3].rstrip(":") for line in qml.split("\n")
+                      if line.startswith("    readonly property string ")]
+        functions = [line.split()[1].split("(")[0] for line in qml.split("\n")
+                     if line.startswith("    function ") and not line.startswith("    function _")]
+        self.assertIn("copyrightBody", plain, "a product setting is no argument")
+        self.assertEqual(properties, plain)
+        self.assertEqual(functions, composed)
+        for key in plain + composed:
+            self.assertIn(f"{{\"{key}\",", table)
+
+    def test_a_broken_english_file_stops_both_generators_alike(self):
+        breakages = [
+            lambda d: d.update({"@favoritesTitle": {"placeholders": {"count": {"type": "float"}}}}),
+            lambda d: d.update(versionLine="Version"),
+            lambda d: d.update({"@nothing": {"placeholders": {}}}),
+            lambda d: d.update({"requires": "x"}),
+        ]
+        for breakage in breakages:
+            self.edit("en", breakage)
+            texts = self.run_texts_generator()
+            sets = self.run_generator()
+            self.assertEqual(texts.returncode, 1, texts.stderr)
+            self.assertEqual(sets.returncode, 1, sets.stderr)
+            self.assertTrue(texts.stderr.strip())
+            for line in texts.stderr.strip().split("\n"):
+                self.assertIn(line, sets.stderr)
+            self.assertFalse(os.path.exists(self.out), "nothing may be written for bad data")
+            self.tearDown(); self.setUp()
+
+    def test_a_duplicate_english_key_stops_the_face_too(self):
+        path = os.path.join(self.data, "en.json")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text.replace('"cancel": "Cancel",', '"cancel": "Cancel",\n  "cancel": "Cancel",', 1))
+        result = self.run_texts_generator()
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("en.json: duplicate key \"cancel\"", result.stderr)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,8 @@ Item {
     Text { id: plain; text: Texts.explore }
     Text { id: composed; text: Texts.favoritesTitle(3) }
     Rectangle { id: swatch; color: Theme.primary }
+    // A C++ reader of the program's texts.
+    RecordSheetModel { id: sheet }
 
     TestCase {
         name: "Theme"
@@ -41,23 +43,33 @@ Item {
     TestCase {
         name: "Texts"
 
-        function cleanup() { Texts.language = "en" }
+        function cleanup() { TextSource.language = "en" }
 
         function test_bindingsFollowTheLanguage() {
-            Texts.language = "en"
+            TextSource.language = "en"
             compare(plain.text, "Explore")
             compare(composed.text, "Sound Snapshots (3)")
-            Texts.language = "de"
+            TextSource.language = "de"
             compare(plain.text, "Erkunden")
             compare(composed.text, "Klang-Snapshots (3)")
-            Texts.language = "ja"
+            TextSource.language = "ja"
             compare(composed.text, "サウンドスナップショット（3）")
         }
 
         function test_unsupportedLanguageShowsEnglish() {
-            Texts.language = "ko"
+            TextSource.language = "ko"
             compare(plain.text, "Explore")
             compare(Texts.versionLine("1.2"), "Version 1.2")
+        }
+
+        // The singleton QML sets is the one C++ objects read.
+        function test_cppReadersFollowTheSameSource() {
+            TextSource.language = "de"
+            compare(Texts.rightToLeft, false)
+            compare(sheet.startText, Texts.startRecording(10))
+            TextSource.language = "ar"
+            compare(Texts.rightToLeft, true)
+            compare(sheet.startText, Texts.startRecording(10))
         }
 
         function test_argumentsAreInsertedUnchanged() {

@@ -102,9 +102,9 @@ Item {
 
         function test_labelsFollowTheLanguage() {
             const panel = makePanel()
-            Texts.language = "de"
+            TextSource.language = "de"
             compare(row(panel, "master_pitch").children[0].text, "Tonhöhe")
-            Texts.language = "en"
+            TextSource.language = "en"
         }
     }
 }
