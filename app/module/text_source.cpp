@@ -64,6 +64,12 @@ void TextSource::_load(const QString& language) {
   }
 }
 
+QString TextSource::plainText(const AppLocalizations& texts, QStringView key) {
+  for (const PlainEntry& entry : plainEntries)
+    if (key == QLatin1String(entry.key)) return (texts.*entry.text)();
+  return {};
+}
+
 QString TextSource::compose(const QString& key, const QVariantList& arguments) const {
   for (const ComposedEntry& entry : composedEntries) {
     if (key != QLatin1String(entry.key)) continue;

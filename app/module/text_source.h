@@ -51,6 +51,10 @@ class TextSource : public QObject {
   // empty text.
   Q_INVOKABLE QString compose(const QString& key, const QVariantList& arguments) const;
 
+  // The text of a key without arguments in `texts`, looked up by its name
+  // (for rows that name their label by key); "" for any other key.
+  static QString plainText(const AppLocalizations& texts, QStringView key);
+
  signals:
   void languageChanged();
 

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class AppLocalizations;
-
 // One row of the tuning panel: a global control of the engine (its id and
 // name from the engine's table), the range its slider covers, how its value
 // is shown and the text key of its label.
@@ -16,8 +14,7 @@ struct GlobalParamDef {
   double max;   // value at the slider's right end
   bool logScale;
   QString (*formatter)(double value);
-  QString labelKey;                            // the label's text key, such as "paramPitch"
-  QString (AppLocalizations::*label)() const;  // the same text in C++
+  QString labelKey;  // the label's text key, such as "paramPitch"
 
   // Slider position in [0, 1] of a value; values beyond the range give the nearer end.
   double toSlider(double value) const;

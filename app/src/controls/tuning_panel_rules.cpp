@@ -1,6 +1,6 @@
 #include "tuning_panel_rules.h"
 
-#include "app/l10n/generated/app_localizations.h"
+#include "app/module/text_source.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,24 +14,22 @@ namespace {
 using tonalith::GlobalId;
 
 // What the application adds to a control of the engine's table: the
-// slider's mapping, the formatter and the label.
+// slider's mapping, the formatter and the label's text key.
 struct RowLook {
   GlobalId id;
   bool logScale;
   QString (*formatter)(double);
   const char* labelKey;
-  QString (AppLocalizations::*label)() const;
 };
 
 constexpr RowLook rowLooks[] = {
-    {GlobalId::Pitch, false, _fmtX, "paramPitch", &AppLocalizations::paramPitch},
-    {GlobalId::Rhythm, true, _fmtX, "paramRhythm", &AppLocalizations::paramRhythm},
-    {GlobalId::ModDepth, false, _fmtX, "paramModDepth", &AppLocalizations::paramModDepth},
-    {GlobalId::FilterCutoff, true, _fmtHz, "paramFilterCutoff",
-     &AppLocalizations::paramFilterCutoff},
-    {GlobalId::Feedback, false, _fmtPct, "paramFeedback", &AppLocalizations::paramFeedback},
-    {GlobalId::Drive, false, _fmtX, "paramDrive", &AppLocalizations::paramDrive},
-    {GlobalId::Volume, false, _fmtPct, "paramVolume", &AppLocalizations::paramVolume},
+    {GlobalId::Pitch, false, _fmtX, "paramPitch"},
+    {GlobalId::Rhythm, true, _fmtX, "paramRhythm"},
+    {GlobalId::ModDepth, false, _fmtX, "paramModDepth"},
+    {GlobalId::FilterCutoff, true, _fmtHz, "paramFilterCutoff"},
+    {GlobalId::Feedback, false, _fmtPct, "paramFeedback"},
+    {GlobalId::Drive, false, _fmtX, "paramDrive"},
+    {GlobalId::Volume, false, _fmtPct, "paramVolume"},
 };
 
 // The cutoff's engine clamp follows the sample rate; its slider ends at
@@ -66,7 +64,7 @@ const QList<GlobalParamDef>& paramDefs() {
       const RowLook& look = lookOf(id);
       const double max = info.high_is_share_of_rate ? cutoffSliderMax : decimalOf(info.high);
       rows.append({id, globalName(id), decimalOf(info.low), max, look.logScale, look.formatter,
-                   QString::fromLatin1(look.labelKey), look.label});
+                   QString::fromLatin1(look.labelKey)});
     }
     return rows;
   }();
@@ -125,7 +123,7 @@ QString _fmtHz(double value) {
 
 QString _paramLabel(const AppLocalizations& texts, const QString& key) {
   const GlobalParamDef* def = paramDef(key);
-  return def ? (texts.*def->label)() : key;
+  return def ? TextSource::plainText(texts, def->labelKey) : key;
 }
 
 double valueOf(const GlobalValues& values, const QString& key) {
