@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <typeindex>
 #include <typeinfo>
 
 namespace {
@@ -45,6 +46,10 @@ const Fallback kFallbacks[] = {
     {"he", "en", true, u"Copy"},
 };
 
+std::type_index classOf(const AppLocalizations& set) {
+  return typeid(set);
+}
+
 class TextSourceTest : public ::testing::Test {
  protected:
   void TearDown() override { source.setLanguage(QStringLiteral("en")); }
@@ -59,12 +64,12 @@ TEST_F(TextSourceTest, EveryLanguageFallsBackTheOneWayForEveryReader) {
     const QString language = QString::fromLatin1(c.language);
     const auto expected = setFor(c.texts);
     EXPECT_EQ(textLanguage(language), QString::fromLatin1(c.texts));
-    EXPECT_EQ(typeid(*textsInLanguage(language)), typeid(*expected));
+    EXPECT_EQ(classOf(*textsInLanguage(language)), classOf(*expected));
 
     source.setLanguage(language);
     EXPECT_EQ(source.language(), language) << "the language is kept as given";
     EXPECT_EQ(source.rightToLeft(), c.rightToLeft);
-    EXPECT_EQ(typeid(*source.texts()), typeid(*expected));
+    EXPECT_EQ(classOf(*source.texts()), classOf(*expected));
     // QML's texts carry the base direction of the language.
     EXPECT_EQ(source.plainTexts().value(QStringLiteral("exploreHint")).toString(),
               withBaseDirection(expected->exploreHint(), c.rightToLeft));
