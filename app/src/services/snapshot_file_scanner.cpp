@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -375,11 +376,22 @@ std::optional<QList<SoundPreset>> scanSnapshotFile(QByteArrayView text) {
   const QList<QByteArrayView> runs = runsOf(text.sliced(first, last - 1 - first));
   std::vector<std::optional<QList<SoundPreset>>> read(static_cast<std::size_t>(runs.size()));
   {
+    const auto readRun = [&](qsizetype i) {
+      read[static_cast<std::size_t>(i)] = readSnapshots(runs[i]);
+    };
+    // A run that gets no thread of its own (the system has none to give)
+    // is read here, after the first.
+    std::vector<qsizetype> readHere;
     std::vector<std::jthread> readers;
     for (qsizetype i = 1; i < runs.size(); ++i) {
-      readers.emplace_back([&, i] { read[static_cast<std::size_t>(i)] = readSnapshots(runs[i]); });
+      try {
+        readers.emplace_back(readRun, i);
+      } catch (const std::system_error&) {
+        readHere.push_back(i);
+      }
     }
-    read[0] = readSnapshots(runs[0]);
+    readRun(0);
+    for (const qsizetype i : readHere) readRun(i);
   }
   QList<SoundPreset> snapshots;
   qsizetype count = 0;
