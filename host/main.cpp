@@ -5,13 +5,16 @@
 #include "host/main_window.h"
 #include "host/platform_plugins.h"
 #include "host/process_end.h"
+#include "host/render_backend.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
 int main(int argc, char* argv[]) {
+  const QString renderer = RenderBackend::openGlRendererOfChild(argc, argv);
   QGuiApplication app(argc, argv);
+  RenderBackend::choose(renderer);
   // The application's channels must answer from its first frame on.
   registerPlatformPlugins(ChannelRegistry::instance());
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects as GE
 import Murmel
 
 // The information menu: the last button of the main screen's top bar. Its
@@ -95,14 +94,25 @@ Item {
                 Layout.bottomMargin: 23
                 implicitWidth: 96
                 implicitHeight: 96
-                GE.RectangularGlow {
-                    anchors.fill: icon
-                    anchors.margins: -1
-                    glowRadius: 22
-                    spread: 0
-                    cornerRadius: 18 + glowRadius
-                    color: Theme.alpha(Theme.primary, 0.3)
+                // The glow: rings one pixel apart, each two wide, in the primary
+                // colour fading out over 22 pixels. Plain rectangles, so that
+                // every renderer draws it, the software one included.
+                Repeater {
+                    model: 22
+                    Rectangle {
+                        required property int index
+                        readonly property real reach: index + 1
+                        anchors.centerIn: parent
+                        width: 96 + 2 * reach
+                        height: width
+                        radius: 18 + reach
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Theme.alpha(Theme.primary,
+                            0.3 * 0.5 * Math.pow(1 - index / 22, 2))
+                    }
                 }
+                // The picture has its rounded corners already.
                 Image {
                     id: icon
                     objectName: "appIcon"
@@ -111,10 +121,6 @@ Item {
                     sourceSize: Qt.size(192, 192)
                     smooth: true
                     mipmap: true
-                    layer.enabled: true
-                    layer.effect: GE.OpacityMask {
-                        maskSource: Rectangle { width: icon.width; height: icon.height; radius: 18 }
-                    }
                 }
             }
             Text {

@@ -130,6 +130,8 @@ Item {
                         playing: pageState.isPlaying
                         color: "#00BCD4"
                         opacity: pageState.showWaveform ? 1 : 0
+                        // Once faded out it is not painted; it still reads while playing.
+                        visible: opacity > 0
                         Behavior on opacity { NumberAnimation { duration: 800 } }
                     }
                     Item { width: 1; height: page.gapBelowStrip }
@@ -218,19 +220,25 @@ Item {
                 Item {
                     Layout.preferredWidth: exploreButton.implicitWidth
                     Layout.preferredHeight: exploreButton.implicitHeight
-                    // The glow behind the button, unclipped and redrawn on every tick.
+                    // The glow behind the button, unclipped and redrawn on every tick:
+                    // the primary colour at 0.1 + 0.2 v in the centre, fading to 0 at
+                    // the rim. The gradient stays as it is and the item's opacity
+                    // breathes, which draws the same; a changing gradient would
+                    // have the shape rebuilt on every tick, which asks for one more
+                    // frame each time.
                     Shape {
                         objectName: "exploreGlow"
                         anchors.centerIn: parent
                         width: 120
                         height: 120
                         scale: 0.85 + 0.3 * page.breath
+                        opacity: 0.1 + 0.2 * page.breath
                         ShapePath {
                             strokeWidth: -1
                             fillGradient: RadialGradient {
                                 centerX: 60; centerY: 60; centerRadius: 60
                                 focalX: 60; focalY: 60
-                                GradientStop { position: 0; color: Theme.alpha(Theme.primary, 0.1 + 0.2 * page.breath) }
+                                GradientStop { position: 0; color: Theme.primary }
                                 GradientStop { position: 1; color: Theme.alpha(Theme.primary, 0) }
                             }
                             PathAngleArc { centerX: 60; centerY: 60; radiusX: 60; radiusY: 60; startAngle: 0; sweepAngle: 360 }

@@ -1,9 +1,11 @@
 #include "app/src/visuals/visual_canvas.h"
 
+#include "app/src/visuals/radial_fill.h"
 #include "app/src/visuals/soft_edge_blur.h"
 #include "app/src/visuals/vector_clones.h"
 
 #include <QLinearGradient>
+#include <QRadialGradient>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -45,6 +47,7 @@ void VisualCanvas::begin(QImage* target) {
   end();
   Q_ASSERT(target->format() == QImage::Format_ARGB32_Premultiplied);
   _target = target;
+  _drawn = QRect();
   _scale = target->devicePixelRatio();
   // Taken before the painter starts, so that both write the same pixels.
   _bits = reinterpret_cast<std::uint32_t*>(target->bits());
@@ -63,6 +66,14 @@ QSizeF VisualCanvas::size() const {
   return _target != nullptr ? _target->deviceIndependentSize() : QSizeF();
 }
 
+void VisualCanvas::_touch(const QRectF& pixels) {
+  const QRect whole(QPoint(static_cast<int>(std::floor(pixels.left())),
+                           static_cast<int>(std::floor(pixels.top()))),
+                    QPoint(static_cast<int>(std::ceil(pixels.right())),
+                           static_cast<int>(std::ceil(pixels.bottom()))));
+  _drawn |= whole & _target->rect();
+}
+
 QPen VisualCanvas::_pen(const VisualPaint& paint) const {
   return QPen(paint.brush, paint.strokeWidth, Qt::SolidLine, paint.cap, Qt::RoundJoin);
 }
@@ -74,6 +85,7 @@ void VisualCanvas::drawCircle(QPointF centre, double radius, const VisualPaint& 
     _drawSoft(stroke ? Shape::ring : Shape::disc, QPolygonF({centre}), radius, false, paint);
     return;
   }
+  if (!stroke && _fillRadialDisc(centre, radius, paint.brush)) return;
   if (stroke) {
     _painter.setPen(_pen(paint));
     _painter.setBrush(Qt::NoBrush);
@@ -81,7 +93,23 @@ void VisualCanvas::drawCircle(QPointF centre, double radius, const VisualPaint& 
     _painter.setPen(Qt::NoPen);
     _painter.setBrush(paint.brush);
   }
+  // Antialiasing reaches a pixel beyond the outline.
+  const double reach = (radius + (stroke ? paint.strokeWidth / 2.0 : 0.0)) * _scale + 2.0;
+  _touch(QRectF(centre * _scale, QSizeF()).adjusted(-reach, -reach, reach, reach));
   _painter.drawEllipse(centre, radius, radius);
+}
+
+bool VisualCanvas::_fillRadialDisc(QPointF centre, double radius, const QBrush& brush) {
+  if (brush.style() != Qt::RadialGradientPattern || !brush.transform().isIdentity()) return false;
+  const auto* gradient = static_cast<const QRadialGradient*>(brush.gradient());
+  if (gradient->coordinateMode() != QGradient::LogicalMode ||
+      gradient->spread() != QGradient::PadSpread || gradient->focalPoint() != gradient->center() ||
+      gradient->focalRadius() != 0.0)
+    return false;
+  const auto table = RadialFill::colourTable(*gradient);
+  _touch(RadialFill::fillDisc(*_target, centre * _scale, radius * _scale,
+                              gradient->center() * _scale, gradient->radius() * _scale, table));
+  return true;
 }
 
 void VisualCanvas::drawLine(QPointF from, QPointF to, const VisualPaint& paint) {
@@ -96,6 +124,11 @@ void VisualCanvas::drawPolyline(const QPolygonF& points, bool closed, const Visu
   }
   _painter.setPen(_pen(paint));
   _painter.setBrush(Qt::NoBrush);
+  // Square caps reach √½ of the width beyond an end; antialiasing a pixel.
+  const double reach = paint.strokeWidth * _scale + 2.0;
+  QRectF bounds = points.boundingRect();
+  bounds = QRectF(bounds.topLeft() * _scale, bounds.size() * _scale);
+  _touch(bounds.adjusted(-reach, -reach, reach, reach));
   if (closed) {
     _painter.drawPolygon(points);
   } else {
@@ -128,6 +161,7 @@ void VisualCanvas::_drawSoft(Shape shape, const QPolygonF& points, double radius
                                     static_cast<int>(std::ceil(bounds.bottom())))) &
                        limit;
   if (region.isEmpty()) return;
+  _touch(region);
 
   _coverage.start(region.width(), region.height());
   const QPointF origin(region.left(), region.top());

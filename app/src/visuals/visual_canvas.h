@@ -44,6 +44,9 @@ class VisualCanvas {
 
   // The target's size in logical pixels.
   QSizeF size() const;
+  // The pixels of the target that the shapes drawn since `begin` may have
+  // changed, in the target's pixels; everything outside kept its value.
+  QRect drawn() const { return _drawn; }
 
   // A filled disc or a stroked circle.
   void drawCircle(QPointF centre, double radius, const VisualPaint& paint);
@@ -56,6 +59,9 @@ class VisualCanvas {
  private:
   enum class Shape { disc, ring, segments };
   QPen _pen(const VisualPaint& paint) const;
+  // A disc filled with a radial gradient centred on its focal point, drawn
+  // without QPainter; false for any other brush.
+  bool _fillRadialDisc(QPointF centre, double radius, const QBrush& brush);
   // Draws a disc (one point), a ring (one point) or a polyline through the
   // soft edge of `paint`.
   void _drawSoft(Shape shape, const QPolygonF& points, double radius, bool closed,
@@ -66,7 +72,11 @@ class VisualCanvas {
   void _composite(const float* coverage, int x0, int columns, int y0, int rows,
                   const QRect& region);
 
+  // Adds a rectangle, in the target's pixels, to what this frame has drawn.
+  void _touch(const QRectF& pixels);
+
   QImage* _target = nullptr;
+  QRect _drawn;
   std::uint32_t* _bits = nullptr;
   qsizetype _stride = 0;  // in pixels
   double _scale = 1.0;

@@ -1,23 +1,32 @@
 #include "app/src/controls/visualizers/sound_visualizer.h"
 
+#include "app/src/controls/visualizers/frame_nodes.h"
+
 #include <QQuickWindow>
-#include <QSGSimpleTextureNode>
-#include <QSGTexture>
+#include <QSGRendererInterface>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
-// The node owns the frame's texture, one per painted frame.
-class FrameNode : public QSGSimpleTextureNode {
- public:
-  ~FrameNode() override { delete texture(); }
-  void replaceTexture(QSGTexture* next) {
-    QSGTexture* previous = texture();
-    setTexture(next);
-    if (previous != next) delete previous;
-  }
-};
+// Makes the pixels of `area` transparent.
+void clear(QImage& image, const QRect& area) {
+  const QRect rows = area & image.rect();
+  if (rows.isEmpty()) return;
+  const size_t bytes = static_cast<size_t>(rows.width()) * 4;
+  for (int y = rows.top(); y <= rows.bottom(); ++y)
+    std::memset(image.scanLine(y) + static_cast<size_t>(rows.left()) * 4, 0, bytes);
+}
+
+// The logical pixels that hold the given image pixels.
+QRectF logical(const QRect& pixels, qreal ratio) {
+  if (pixels.isEmpty()) return {};
+  const QPointF topLeft(std::floor(pixels.left() / ratio), std::floor(pixels.top() / ratio));
+  const QPointF bottomRight(std::ceil((pixels.right() + 1) / ratio),
+                            std::ceil((pixels.bottom() + 1) / ratio));
+  return QRectF(topLeft, bottomRight);
+}
 
 }  // namespace
 
@@ -106,7 +115,9 @@ void SoundVisualizer::_tick() {
     _waveform = _input.waveform();
     _level = _input.level();
   }
-  polish();
+  // Painted here rather than in a polish pass: an update asked for while the
+  // window polishes its items would make it draw one more, empty, frame.
+  _paintFrame();
 }
 
 void SoundVisualizer::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
@@ -115,22 +126,37 @@ void SoundVisualizer::geometryChange(const QRectF& newGeometry, const QRectF& ol
 }
 
 void SoundVisualizer::updatePolish() {
-  // Every frame is painted afresh, also when nothing changed.
+  _paintFrame();
+}
+
+void SoundVisualizer::_paintFrame() {
+  // Every frame is painted afresh, also when nothing changed, into the frame
+  // that the renderer is not showing. Only what that frame drew last time
+  // is cleared: the rest of it is still transparent.
   const double ratio = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
   const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
                      static_cast<int>(std::ceil(height() * ratio)));
-  if (_frame.size() != pixels) _frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-  _frame.setDevicePixelRatio(ratio);
-  _frame.fill(Qt::transparent);
+  _current ^= 1;
+  Frame& frame = _frames[_current];
+  // A frame the renderer still holds would be copied by the first write.
+  if (frame.image.size() != pixels || !frame.image.isDetached()) {
+    frame.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    frame.image.fill(Qt::transparent);
+  } else {
+    clear(frame.image, frame.drawn);
+  }
+  frame.drawn = QRect();
+  frame.image.setDevicePixelRatio(ratio);
   VisualScheme* current = scheme();
-  if (current != nullptr && !_frame.isNull()) {
+  if (current != nullptr && !frame.image.isNull()) {
     VisualData data;
     data.waveform = _waveform;
     data.level = _level;
     data.time = time();
     data.playing = _input.playing();
-    _canvas.begin(&_frame);
+    _canvas.begin(&frame.image);
     current->paint(_canvas, size(), data);
+    frame.drawn = _canvas.drawn();
     _canvas.end();
   }
   _frameChanged = true;
@@ -138,19 +164,37 @@ void SoundVisualizer::updatePolish() {
 }
 
 QSGNode* SoundVisualizer::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
-  auto* frameNode = static_cast<FrameNode*>(node);
-  if (_frame.isNull() || width() <= 0 || height() <= 0) {
-    delete frameNode;
+  const Frame& frame = _frames[_current];
+  if (frame.image.isNull() || width() <= 0 || height() <= 0) {
+    delete node;
+    _shownDrawn = QRect();
     return nullptr;
   }
-  if (frameNode == nullptr) {
-    frameNode = new FrameNode;
+  if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+    auto* painted = static_cast<PaintedFrameNode*>(node);
+    if (painted == nullptr) {
+      painted = new PaintedFrameNode(*window());
+      _shownDrawn = frame.image.rect();
+      _frameChanged = true;
+    }
+    if (_frameChanged) {
+      // What the frame on screen drew must go, what this one drew must come.
+      painted->showFrame(frame.image,
+                         logical(_shownDrawn | frame.drawn, frame.image.devicePixelRatio()));
+      _shownDrawn = frame.drawn;
+      _frameChanged = false;
+    }
+    return painted;
+  }
+  auto* textured = static_cast<TextureFrameNode*>(node);
+  if (textured == nullptr) {
+    textured = new TextureFrameNode;
     _frameChanged = true;
   }
   if (_frameChanged) {
-    frameNode->replaceTexture(window()->createTextureFromImage(_frame));
+    textured->showFrame(*window(), frame.image);
     _frameChanged = false;
   }
-  frameNode->setRect(boundingRect());
-  return frameNode;
+  textured->setRect(boundingRect());
+  return textured;
 }

@@ -64,6 +64,8 @@ class SoundVisualizer : public QQuickItem {
 
  private:
   void _tick();
+  // Paints the next frame and asks the window to show it.
+  void _paintFrame();
   void _attach();
   void _detach();
   void _configurationChanged();
@@ -78,7 +80,16 @@ class SoundVisualizer : public QQuickItem {
   int _schemeIndex = 0;
   QString _schemeId;  // of the scheme of the previous configuration
 
+  // Two frames, painted in turn, so that the one the renderer may still
+  // read is never the one being painted. Each keeps what it last drew, which
+  // is all that needs clearing before it is painted again.
+  struct Frame {
+    QImage image;
+    QRect drawn;  // in the image's pixels
+  };
+  Frame _frames[2];
+  int _current = 0;   // the frame painted last
+  QRect _shownDrawn;  // what the frame last handed to the renderer drew
   VisualCanvas _canvas;
-  QImage _frame;
   bool _frameChanged = false;
 };

@@ -41,6 +41,10 @@ void WaveformVisualizer::componentComplete() {
 
 void WaveformVisualizer::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickPaintedItem::itemChange(change, value);
+  if (change == ItemVisibleHasChanged && value.boolValue && _stale) {
+    _stale = false;
+    update();
+  }
   if (change != ItemSceneChange || !isComponentComplete()) return;
   if (value.window == nullptr) {
     _stopTicker();
@@ -69,7 +73,13 @@ void WaveformVisualizer::_rebuild() {
   WaveformPainter next{_samples, playing(), _color};
   const bool repaint = next.shouldRepaint(_painter);
   _painter = std::move(next);
-  if (repaint) update();
+  // A strip that is not shown (faded out) is painted once it shows again.
+  if (repaint && isVisible()) {
+    _stale = false;
+    update();
+  } else if (repaint) {
+    _stale = true;
+  }
 }
 
 void WaveformVisualizer::paint(QPainter* painter) {

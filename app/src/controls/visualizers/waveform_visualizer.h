@@ -15,7 +15,7 @@
 // waveform from `service` on every display frame while `playing` (never the
 // level); paused, it neither reads nor repaints, and the last wave stays,
 // dimmed. Its implicit height is 200; the parent decides its size. It takes
-// no pointer input.
+// no pointer input. While it is not visible it reads on but does not paint.
 class WaveformVisualizer : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
@@ -60,4 +60,5 @@ class WaveformVisualizer : public QQuickPaintedItem {
   VisualizerInput _input;
   QColor _color = QColor::fromRgba(0xFF00BCD4);
   WaveformPainter _painter;
+  bool _stale = false;  // a repaint is due once the strip is visible
 };
