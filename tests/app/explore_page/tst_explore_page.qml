@@ -60,7 +60,9 @@ Item {
         }
 
         function test_exploreStartsASoundAndFlashesTheStrip() {
-            st.waveformHoldMs = 1200
+            // Held until the test lets go, so the fade-in is seen whole
+            // however slowly the machine runs it.
+            st.waveformHoldMs = 3600000
             mouseClick(child("exploreButton"))
             verify(st.hasCurrentSound)
             verify(st.currentGraph.length > 0)
@@ -69,20 +71,28 @@ Item {
             verify(!child("exploreHint").visible)
             for (const name of ["recordButton", "mutateButton", "tuneButton", "saveButton"])
                 verify(child(name).enabled, name)
-            tryCompare(child("waveformStrip"), "opacity", 1, 1100)
+            tryCompare(child("waveformStrip"), "opacity", 1, 5000)
             verify(st.showWaveform)
+            st.waveformHoldMs = 100   // a running hold starts again with the new length
             tryCompare(st, "showWaveform", false, 2000)
             tryCompare(child("waveformStrip"), "opacity", 0, 3000)
         }
 
         function test_secondExploreRestartsTheHold() {
-            st.waveformHoldMs = 600
+            // The second press comes at least 400 ms after the first and starts
+            // the hold again; a timer ends no sooner than 5 % before its time.
+            // So the strip is held past 400 ms + 95 % of a hold after the first
+            // press, however long the machine stalls between the steps, where
+            // the first press's hold alone would end after about one hold.
+            const hold = 600
+            st.waveformHoldMs = hold
             mouseClick(child("exploreButton"))
+            const first = Date.now()
             wait(400)
             mouseClick(child("exploreButton"))
-            wait(350)   // 750 ms after the first press: held by the second
             verify(st.showWaveform)
             tryCompare(st, "showWaveform", false, 2000)
+            verify(Date.now() - first >= 400 + 0.95 * hold, "the second press held the strip")
         }
 
         function test_tapPausesAndResumes() {
