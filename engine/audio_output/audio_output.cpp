@@ -16,11 +16,15 @@
 namespace tonalith::audio_output {
 namespace {
 
-// What the device buffer must ride out: on a busy machine an ordinary
-// thread is now and then held up for tens of milliseconds, and even a
-// real-time one for a few. A player with no live input can afford that
-// much latency; the engine still renders in its own small blocks.
-constexpr double kBufferSeconds = 0.080;
+// What the device buffer must ride out: on a busy machine, and above all in
+// a virtual machine whose host sets its processors aside, even a real-time
+// thread is now and then held up for about 100 ms. A sound server splits
+// the buffer asked for between its queue of the player's data and the
+// device, and 160 ms (8192 frames at 48 kHz) keeps about 150 ms in the two
+// together at their lowest point. A player with no live input can afford the
+// latency; the engine still renders in its own small blocks, and the level
+// and waveform follow those.
+constexpr double kBufferSeconds = 0.160;
 
 std::once_flag g_sdl_once;
 bool g_sdl_ready = false;

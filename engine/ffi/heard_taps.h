@@ -22,8 +22,9 @@ class HeardTaps {
  public:
   // The waveform window of the level and waveform rules.
   static constexpr std::size_t kWindow = 4096;
-  // Mono samples kept: the window plus what is rendered but not yet heard.
-  static constexpr std::size_t kHistory = 8 * kWindow;
+  // Mono samples kept: the window plus what is rendered but not yet heard,
+  // up to two of the largest device buffers (32768 frames) ahead.
+  static constexpr std::size_t kHistory = 32 * kWindow;
   static constexpr std::size_t kBlocks = 256;
 
   // Writer: one block of `frames` interleaved stereo frames as the engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/audio_output/audio_output.h"
 #include "engine/audio_output/stream_clock.h"
 #include "engine/ffi/heard_taps.h"
 #include "engine/graph/taps.h"
@@ -146,6 +147,22 @@ TEST(StreamClock, FollowsTheEarliestRequests) {
   }
   EXPECT_LE(heard, asked + 50 * kMs);
   EXPECT_GT(heard, asked + 50 * kMs - kMs / 5);
+}
+
+// The device buffer asked for: the power of two that holds at least 160 ms
+// at the device's rate, within what the audio library takes (at 384 kHz
+// the largest it takes is shorter).
+TEST(DeviceBuffer, HoldsAtLeast160MsAsAPowerOfTwo) {
+  struct Case {
+    std::uint32_t rate;
+    std::uint32_t frames;
+  };
+  const Case cases[] = {
+      {8000, 2048},   {22050, 4096},   {44100, 8192},   {48000, 8192},
+      {96000, 16384}, {192000, 32768}, {384000, 32768},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(audio_output::requested_buffer_frames(c.rate), c.frames) << c.rate << " Hz";
 }
 
 }  // namespace
