@@ -1,25 +1,11 @@
 #include "app/src/visuals/premultiplied_blend.h"
 
+#include "app/src/visuals/premultiplied_pixel.h"
 #include "app/src/visuals/vector_clones.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-namespace {
-
-// x·a/255 for the four 8-bit channels of x at once, rounded.
-VISUALS_INLINE std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
-  std::uint32_t t = (x & 0xff00ff) * a;
-  t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-  t &= 0xff00ff;
-  x = ((x >> 8) & 0xff00ff) * a;
-  x = x + ((x >> 8) & 0xff00ff) + 0x800080;
-  x &= 0xff00ff00;
-  return x | t;
-}
-
-}  // namespace
 
 VISUALS_VECTOR_CLONES void blendOver(std::uint32_t* target, const std::uint32_t* source,
                                      int count) {
@@ -58,8 +44,7 @@ VISUALS_VECTOR_CLONES void blendOver(std::uint32_t* target, const std::uint32_t*
 #endif
   for (; x < count; ++x) {
     const std::uint32_t src = source[x];
-    const std::uint32_t alpha = src >> 24;
-    if (alpha == 0) continue;
-    target[x] = src + byteMul(target[x], 255 - alpha);
+    if ((src >> 24) == 0) continue;
+    target[x] = sourceOver(target[x], src);
   }
 }

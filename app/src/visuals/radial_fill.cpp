@@ -1,6 +1,7 @@
 #include "app/src/visuals/radial_fill.h"
 
 #include "app/src/visuals/premultiplied_blend.h"
+#include "app/src/visuals/premultiplied_pixel.h"
 #include "app/src/visuals/vector_clones.h"
 
 #include <QLinearGradient>
@@ -9,21 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-namespace {
-
-// x·a/255 for the four 8-bit channels of x at once, rounded.
-VISUALS_INLINE std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
-  std::uint32_t t = (x & 0xff00ff) * a;
-  t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-  t &= 0xff00ff;
-  x = ((x >> 8) & 0xff00ff) * a;
-  x = x + ((x >> 8) & 0xff00ff) + 0x800080;
-  x &= 0xff00ff00;
-  return x | t;
-}
-
-}  // namespace
 
 std::array<std::uint32_t, RadialFill::tableSize> RadialFill::colourTable(
     const QGradient& gradient) {

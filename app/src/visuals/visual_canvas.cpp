@@ -1,5 +1,6 @@
 #include "app/src/visuals/visual_canvas.h"
 
+#include "app/src/visuals/premultiplied_pixel.h"
 #include "app/src/visuals/radial_fill.h"
 #include "app/src/visuals/soft_edge_blur.h"
 #include "app/src/visuals/vector_clones.h"
@@ -21,21 +22,6 @@ namespace {
 // their reach), then along y in strips of this many columns over the rows
 // that hold something (and their reach): everywhere else the blur is zero.
 constexpr int stripWidth = 32;
-
-// x·a/255 for the four 8-bit channels of x at once, rounded.
-VISUALS_INLINE std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
-  std::uint32_t t = (x & 0xff00ff) * a;
-  t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-  t &= 0xff00ff;
-  x = ((x >> 8) & 0xff00ff) * a;
-  x = x + ((x >> 8) & 0xff00ff) + 0x800080;
-  x &= 0xff00ff00;
-  return x | t;
-}
-
-VISUALS_INLINE std::uint32_t sourceOver(std::uint32_t dst, std::uint32_t src) {
-  return src + byteMul(dst, 255 - (src >> 24));
-}
 
 }  // namespace
 
