@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/src/pages/snapshot_library.h"
+#include "bench/await_future.h"
 #include "bench/seeded_snapshots.h"
 
 #include <QDir>
@@ -41,15 +42,6 @@ Window {
     FavoritesSheet { id: sheet; library: theLibrary }
 }
 )";
-
-void await(const QFuture<void>& future) {
-  if (future.isFinished()) return;
-  QFutureWatcher<void> watcher;
-  QEventLoop loop;
-  QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-  watcher.setFuture(future);
-  if (!future.isFinished()) loop.exec();
-}
 
 // The window with the sheet, made once for the run.
 struct Window {

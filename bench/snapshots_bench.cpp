@@ -12,6 +12,7 @@
 #include "app/src/pages/snapshot_library.h"
 #include "app/src/services/global_values.h"
 #include "app/src/services/snapshot_store.h"
+#include "bench/await_future.h"
 #include "bench/seeded_snapshots.h"
 
 #include <QCoreApplication>
@@ -41,16 +42,6 @@ QString snapshotsFile() {
 
 double fileMegabytes() {
   return static_cast<double>(QFileInfo(snapshotsFile()).size()) / (1024.0 * 1024.0);
-}
-
-// Runs the event loop until the future is done.
-void await(const QFuture<void>& future) {
-  if (future.isFinished()) return;
-  QFutureWatcher<void> watcher;
-  QEventLoop loop;
-  QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-  watcher.setFuture(future);
-  if (!future.isFinished()) loop.exec();
 }
 
 // A line of /proc/self/status in MiB ("VmRSS", "VmHWM").

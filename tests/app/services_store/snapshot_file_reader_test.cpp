@@ -1,5 +1,6 @@
 #include "app/src/services/snapshot_file_reader.h"
 
+#include "snapshot_file_outcomes.h"
 #include "test_names.h"
 
 #include <gtest/gtest.h>
@@ -19,29 +20,7 @@ constexpr char kEntry[] =
     R"("wavPath":"/home/u/Documents/recordings/1709647629123456.wav","durationSeconds":10.0,)"
     R"("createdAt":"2024-03-05T14:07:09.123","tags":["rain","soft"]})";
 
-// The whole-tree reading: the file parsed whole, then each element with
-// SoundPreset::fromJson. Either the snapshots or "refused".
-using Outcome = std::variant<QList<SoundPreset>, std::string>;
-
-Outcome viaTree(const std::string& text) {
-  try {
-    const Json json = Json::parse(text);
-    if (!json.is_array()) return std::string("refused");
-    QList<SoundPreset> snapshots;
-    for (const Json& element : json) snapshots.append(SoundPreset::fromJson(element));
-    return snapshots;
-  } catch (const std::exception&) {
-    return std::string("refused");
-  }
-}
-
-Outcome viaReader(const std::string& text) {
-  try {
-    return readSnapshotFile(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-  } catch (const std::exception&) {
-    return std::string("refused");
-  }
-}
+using Outcome = SnapshotFileOutcome;
 
 // An entry with one key's text replaced by another, or a whole file.
 std::string entryWith(const std::string& from, const std::string& to) {

@@ -1,6 +1,7 @@
 #include "app/src/services/snapshot_file_scanner.h"
 #include "app/src/services/snapshot_file_reader.h"
 
+#include "snapshot_file_outcomes.h"
 #include "test_names.h"
 
 #include <gtest/gtest.h>
@@ -44,28 +45,7 @@ std::string fileWith(Change change) {
   return file(parts);
 }
 
-// The snapshots, or "refused".
-using Outcome = std::variant<QList<SoundPreset>, std::string>;
-
-Outcome viaTree(const std::string& text) {
-  try {
-    const Json json = Json::parse(text);
-    if (!json.is_array()) return std::string("refused");
-    QList<SoundPreset> snapshots;
-    for (const Json& element : json) snapshots.append(SoundPreset::fromJson(element));
-    return snapshots;
-  } catch (const std::exception&) {
-    return std::string("refused");
-  }
-}
-
-Outcome viaReader(const std::string& text) {
-  try {
-    return readSnapshotFile(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-  } catch (const std::exception&) {
-    return std::string("refused");
-  }
-}
+using Outcome = SnapshotFileOutcome;
 
 struct ScanCase {
   const char* label;
