@@ -322,13 +322,7 @@ VISUALS_INLINE void blendRow(std::uint32_t* pixels, const float* coverage, int b
 #if defined(__SSE2__)
   // Four pixels at a time in 16-bit lanes.
   const __m128i zero = _mm_setzero_si128();
-  const __m128i half = _mm_set1_epi16(0x80);
-  const __m128i full = _mm_set1_epi16(255);
   const __m128 to255 = _mm_set1_ps(255.0f);
-  const auto divide255 = [&](__m128i v) {  // (v + 128 + ((v + 128) >> 8)) >> 8
-    v = _mm_add_epi16(v, half);
-    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-  };
   for (; x + 4 <= end; x += 4) {
     __m128 m = _mm_loadu_ps(coverage + x);
     m = _mm_min_ps(_mm_max_ps(m, _mm_setzero_ps()), _mm_set1_ps(1.0f));
@@ -342,21 +336,10 @@ VISUALS_INLINE void blendRow(std::uint32_t* pixels, const float* coverage, int b
     const __m128i aLow = _mm_unpacklo_epi16(a16, a16);        // a0 a0 a1 a1 a2 a2 a3 a3
     const __m128i aPixel01 = _mm_unpacklo_epi32(aLow, aLow);  // a0×4 a1×4
     const __m128i aPixel23 = _mm_unpackhi_epi32(aLow, aLow);  // a2×4 a3×4
-    __m128i src01 = divide255(_mm_mullo_epi16(_mm_unpacklo_epi8(colours, zero), aPixel01));
-    __m128i src23 = divide255(_mm_mullo_epi16(_mm_unpackhi_epi8(colours, zero), aPixel23));
-    // The source's alpha, inverted, in all lanes of its pixel.
-    const auto inverseAlpha = [&](__m128i src) {
-      __m128i a = _mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3));
-      a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-      return _mm_sub_epi16(full, a);
-    };
+    const __m128i src01 = divide255(_mm_mullo_epi16(_mm_unpacklo_epi8(colours, zero), aPixel01));
+    const __m128i src23 = divide255(_mm_mullo_epi16(_mm_unpackhi_epi8(colours, zero), aPixel23));
     const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
-    const __m128i dst01 =
-        divide255(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), inverseAlpha(src01)));
-    const __m128i dst23 =
-        divide255(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), inverseAlpha(src23)));
-    const __m128i result =
-        _mm_packus_epi16(_mm_add_epi16(src01, dst01), _mm_add_epi16(src23, dst23));
+    const __m128i result = sourceOver4(dst, src01, src23);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), result);
   }
 #endif
