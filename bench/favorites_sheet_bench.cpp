@@ -10,6 +10,7 @@
 
 #include "app/src/pages/snapshot_library.h"
 #include "bench/await_future.h"
+#include "bench/private_home.h"
 #include "bench/seeded_snapshots.h"
 
 #include <QDir>
@@ -161,10 +162,7 @@ BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRea
 }  // namespace
 
 int main(int argc, char** argv) {
-  home = new QTemporaryDir;
-  qputenv("HOME", home->path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/.config")).toUtf8());
-  qputenv("XDG_DATA_HOME", (home->path() + QStringLiteral("/.local/share")).toUtf8());
+  home = makePrivateHome();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
   QGuiApplication app(argc, argv);

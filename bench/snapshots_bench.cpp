@@ -13,6 +13,7 @@
 #include "app/src/services/global_values.h"
 #include "app/src/services/snapshot_store.h"
 #include "bench/await_future.h"
+#include "bench/private_home.h"
 #include "bench/seeded_snapshots.h"
 
 #include <QCoreApplication>
@@ -170,10 +171,7 @@ BENCHMARK(BM_DeleteRewrite)
 }  // namespace
 
 int main(int argc, char** argv) {
-  home = new QTemporaryDir;
-  qputenv("HOME", home->path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/.config")).toUtf8());
-  qputenv("XDG_DATA_HOME", (home->path() + QStringLiteral("/.local/share")).toUtf8());
+  home = makePrivateHome();
   QCoreApplication app(argc, argv);
   // "--write-only FILE" writes the seeded file there and stops, for trying
   // the program with it.
