@@ -121,18 +121,25 @@ Item {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     Item { width: 1; height: page.gapAboveStrip }
-                    WaveformVisualizer {
-                        objectName: "waveformStrip"
-                        x: 24
-                        width: parent.width - 48
+                    // The strip's place, kept while the strip is hidden, so
+                    // that the hint below does not move up.
+                    Item {
+                        objectName: "waveformSlot"
+                        width: parent.width
                         height: page.stripHeight
-                        service: pageState.feed
-                        playing: pageState.isPlaying
-                        color: "#00BCD4"
-                        opacity: pageState.showWaveform ? 1 : 0
-                        // Once faded out it is not painted; it still reads while playing.
-                        visible: opacity > 0
-                        Behavior on opacity { NumberAnimation { duration: 800 } }
+                        WaveformVisualizer {
+                            objectName: "waveformStrip"
+                            anchors.fill: parent
+                            anchors.leftMargin: 24
+                            anchors.rightMargin: 24
+                            service: pageState.feed
+                            playing: pageState.isPlaying
+                            color: "#00BCD4"
+                            opacity: pageState.showWaveform ? 1 : 0
+                            // Once faded out it is not painted; it still reads while playing.
+                            visible: opacity > 0
+                            Behavior on opacity { NumberAnimation { duration: 800 } }
+                        }
                     }
                     Item { width: 1; height: page.gapBelowStrip }
                     Text {

@@ -157,6 +157,22 @@ Item {
             compare(child("waveformStrip").height, 200)
         }
 
+        // The hidden strip is not painted but keeps its room: the hint sits
+        // below the gap above the strip, the strip and the gap below it.
+        function test_hintSitsBelowTheHiddenStripsRoom_data() {
+            return [{ tag: "regular", height: 760, hintY: 40 + 200 + 24 },
+                    { tag: "compact", height: 480, hintY: 8 + 80 + 8 }]
+        }
+        function test_hintSitsBelowTheHiddenStripsRoom(data) {
+            root.height = data.height
+            const strip = child("waveformStrip")
+            compare(strip.opacity, 0)
+            verify(!strip.visible, "the hidden strip is not painted")
+            const hint = child("exploreHint")
+            waitForItemPolished(hint.parent)
+            compare(hint.mapToItem(child("upperArea"), 0, 0).y, data.hintY)
+        }
+
         // A message must leave the evolution switch and the control row in
         // reach, in both layouts.
         function test_messagesShowAboveTheControls_data() {
