@@ -17,7 +17,7 @@ QtObject {
     readonly property string favoriteBorder: "outlined/favorite_border"
     readonly property string fiberManualRecord: "filled/fiber_manual_record"
     readonly property string graphicEq: "filled/graphic_eq"
-    readonly property string helpOutline: "outlined/help"
+    readonly property string helpOutline: "outlined/help_outline"
     readonly property string infoOutline: "outlined/info"
     readonly property string labelOutline: "outlined/label"
     readonly property string language: "outlined/language"
