@@ -64,6 +64,10 @@ void TextSource::_load(const QString& language) {
   }
 }
 
+QString TextSource::withBaseDirection(const QString& text, bool rightToLeft) {
+  return ::withBaseDirection(text, rightToLeft);
+}
+
 QString TextSource::plainText(const AppLocalizations& texts, QStringView key) {
   for (const PlainEntry& entry : plainEntries)
     if (key == QLatin1String(entry.key)) return (texts.*entry.text)();

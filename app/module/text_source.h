@@ -51,6 +51,11 @@ class TextSource : public QObject {
   // empty text.
   Q_INVOKABLE QString compose(const QString& key, const QVariantList& arguments) const;
 
+  // A fixed text of the interface (a list's bullet) in the base direction
+  // of a language written `rightToLeft` or not, as the translated texts are
+  // shown (see base_direction.h).
+  Q_INVOKABLE static QString withBaseDirection(const QString& text, bool rightToLeft);
+
   // The text of a key without arguments in `texts`, looked up by its name
   // (for rows that name their label by key); "" for any other key.
   static QString plainText(const AppLocalizations& texts, QStringView key);

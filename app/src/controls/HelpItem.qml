@@ -1,7 +1,10 @@
 import QtQuick
+import Murmel
 
 // One paragraph of a list in an information dialog: a dimmed bullet "· ",
-// the text, and a gap of 8 below.
+// the text, and a gap of 8 below. The bullet reads in the language's
+// direction, so that its space lies between the dot and the text on either
+// side.
 Item {
     property alias text: body.text
 
@@ -12,7 +15,7 @@ Item {
     Text {
         id: bullet
         anchors.left: parent.left
-        text: "· "
+        text: TextSource.withBaseDirection("· ", Texts.rightToLeft)
         font: Theme.bodyMedium
         color: Theme.alpha(Theme.contentOnSurface, 0.54)
     }

@@ -33,4 +33,7 @@ QtObject {
     readonly property string share: "filled/share"
     readonly property string trendingUp: "filled/trending_up"
     readonly property string tune: "filled/tune"
+
+    // The icons that point a way, which right to left mirrors.
+    readonly property var directional: [trendingUp]
 }

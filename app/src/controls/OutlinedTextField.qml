@@ -14,10 +14,19 @@ T.TextField {
     property real leadingIconSize: 20
     property bool dense: false
 
+    // A text field is no control of its own and has no `mirrored`: the
+    // inherited mirroring tells where its start edge is.
+    readonly property bool mirrored: LayoutMirroring.enabled
+    readonly property real startPadding: leadingIconName !== "" ? 12 + leadingIconSize + 12 : 16
+    readonly property real endPadding: 16
+
     implicitWidth: 280
     implicitHeight: dense ? 40 : 56
-    leftPadding: leadingIconName !== "" ? 12 + leadingIconSize + 12 : 16
-    rightPadding: 16
+    leftPadding: mirrored ? endPadding : startPadding
+    rightPadding: mirrored ? startPadding : endPadding
+    // Set, so that mirroring moves it: left to itself, an empty field
+    // puts its cursor at the left in every language.
+    horizontalAlignment: TextInput.AlignLeft
     verticalAlignment: TextInput.AlignVCenter
     font: Theme.bodyLarge
     color: Theme.contentOnSurface
@@ -28,6 +37,7 @@ T.TextField {
 
     Text {
         // The hint, shown while the field is empty.
+        objectName: "placeholder"
         x: control.leftPadding
         width: control.width - control.leftPadding - control.rightPadding
         height: control.height
@@ -41,6 +51,7 @@ T.TextField {
     }
 
     Icon {
+        objectName: "leadingIcon"
         visible: control.leadingIconName !== ""
         name: control.leadingIconName
         size: control.leadingIconSize

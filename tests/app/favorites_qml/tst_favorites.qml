@@ -125,6 +125,33 @@ Item {
             verify(rows() < 40, "rows made after a search: " + rows())
         }
 
+        // The search field starts at its reading start: its icon, its hint
+        // and the empty field's cursor at the right in Arabic, at the left
+        // in English.
+        function test_searchFieldFollowsTheReadingDirection_data() {
+            return [{ tag: "en", language: "en" }, { tag: "ar", language: "ar" }]
+        }
+        function test_searchFieldFollowsTheReadingDirection(data) {
+            TextSource.language = data.language
+            start([snapshot("1", "One", [])])
+            const field = inSheet("snapshotSearchField")
+            const rtl = data.language === "ar"
+            // The distance of an x of the field from its start edge.
+            const fromStart = (x) => rtl ? field.width - x : x
+            const icon = findChild(field, "leadingIcon")
+            compare(fromStart(rtl ? icon.x + icon.width : icon.x), 12)
+            compare(rtl ? field.rightPadding : field.leftPadding, 12 + 20 + 12)
+            compare(rtl ? field.leftPadding : field.rightPadding, 16)
+            const hint = findChild(field, "placeholder")
+            verify(hint.visible)
+            compare(hint.effectiveHorizontalAlignment, rtl ? Text.AlignRight : Text.AlignLeft)
+            field.forceActiveFocus()
+            compare(field.length, 0)
+            const cursor = fromStart(field.cursorRectangle.x + (rtl ? field.cursorRectangle.width : 0))
+            verify(Math.abs(cursor - 44) <= 2, "the cursor " + cursor + " from the start edge")
+            TextSource.language = "en"
+        }
+
         function test_tagStripIsSortedWithOneChipAtMost() {
             start([snapshot("2", "Two", ["B", "a"]), snapshot("1", "One", ["a", "rain"])])
             const strip = inSheet("tagStrip")
