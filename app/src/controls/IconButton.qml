@@ -27,14 +27,29 @@ T.Button {
     padding: 8
     hoverEnabled: true
     onHoveredChanged: if (!hovered) _toolTipSpent = false
-    onClicked: _toolTipSpent = true
+    // A press from the keyboard away from the pointer shows no tooltip, so
+    // it leaves the next hover its tooltip.
+    onClicked: {
+        _toolTipSpent = !_keyboardClick || hovered
+        _keyboardClick = false
+    }
     // Enter activates the focused control as Space does.
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    Keys.onReturnPressed: _clickFromKeyboard()
+    Keys.onEnterPressed: _clickFromKeyboard()
+    Keys.onSpacePressed: (event) => {
+        _keyboardClick = true
+        event.accepted = false
+    }
 
     // Set by a click, so that the tooltip does not cover the menu, sheet or
     // dialog that the click opened.
     property bool _toolTipSpent: false
+    // Whether the click under way comes from the keyboard.
+    property bool _keyboardClick: false
+    function _clickFromKeyboard() {
+        _keyboardClick = true
+        clicked()
+    }
 
     contentItem: Icon {
         name: control.iconName

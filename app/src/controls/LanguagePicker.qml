@@ -33,12 +33,23 @@ MaterialDialog {
     contentWidth: 260
 
     contentItem: ListView {
+        id: languageList
         objectName: "languageList"
         LayoutMirroring.enabled: Texts.rightToLeft
         LayoutMirroring.childrenInherit: true
         implicitWidth: 260
         implicitHeight: contentHeight
         clip: true
+        // The list itself takes the keyboard when the picker opens, with no
+        // row current, and its first Tab goes to the first row: the dialog's
+        // own tab order would reach the footer first.
+        focus: true
+        currentIndex: -1
+        Keys.onTabPressed: (event) => {
+            const first = itemAtIndex(0)
+            event.accepted = Window.activeFocusItem === languageList && first !== null
+            if (event.accepted) first.forceActiveFocus(Qt.TabFocusReason)
+        }
         model: picker.choices
         delegate: RadioRow {
             required property var modelData

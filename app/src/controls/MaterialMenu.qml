@@ -33,6 +33,25 @@ T.Menu {
         interactive: Window.window ? contentHeight + control.topPadding + control.bottomPadding > Window.window.height : false
         clip: true
         currentIndex: control.currentIndex
+        // The menu moves between its entries; the list takes the keys first
+        // only so that Up in a menu just opened goes to the last entry, as
+        // Down goes to the first.
+        keyNavigationEnabled: false
+        focus: true
+        Keys.onUpPressed: (event) => event.accepted = control.currentIndex < 0 && control._enterFromTheEnd()
+    }
+
+    // Makes the last enabled entry the current one, with the keyboard's
+    // focus; false when there is none.
+    function _enterFromTheEnd() {
+        for (let i = count - 1; i >= 0; --i) {
+            const item = itemAt(i)
+            if (!item || !item.enabled || !item.activeFocusOnTab) continue
+            item.forceActiveFocus(Qt.BacktabFocusReason)
+            currentIndex = i
+            return true
+        }
+        return false
     }
 
     background: Rectangle {

@@ -3,8 +3,10 @@ import Murmel
 
 // A read-only text that the user can select and copy: drag to select and
 // Ctrl+C, or the usual text-selection menu (Copy, Select All) on a right
-// click or a long press. A long press with nothing selected selects all of
-// it first, so that Copy takes the whole value.
+// click or a long press. Either with nothing selected selects all of it
+// first, so that Copy takes the whole value. One value of a dialog holds a
+// selection at a time: the value being selected takes the focus, and the
+// one that loses it lets its selection go.
 TextEdit {
     id: field
 
@@ -18,7 +20,13 @@ TextEdit {
     selectionColor: Theme.alpha(Theme.primary, 0.4)
     selectedTextColor: Theme.contentOnSurface
 
+    // The selection stays while the menu has the keyboard (persistent), and
+    // goes when another item of the dialog takes the focus.
+    onFocusChanged: if (!focus) deselect()
+
     function _openMenu(position) {
+        if (selectedText === "") selectAll()
+        forceActiveFocus(Qt.MouseFocusReason)
         menu.popup(field, position.x, position.y)
     }
 
@@ -28,10 +36,7 @@ TextEdit {
     }
     TapHandler {
         acceptedButtons: Qt.LeftButton
-        onLongPressed: {
-            if (field.selectedText === "") field.selectAll()
-            field._openMenu(point.position)
-        }
+        onLongPressed: field._openMenu(point.position)
     }
 
     MaterialMenu {

@@ -36,6 +36,32 @@ BottomSheet {
         library: sheet.library
     }
 
+    // A rebuild makes the rows anew. The button that held the list's focus
+    // (the tag button behind the tag dialog, say) gets it back in its
+    // snapshot's new row, so that the keyboard stays where it was.
+    property var _focusBeforeRebuild: null
+    Connections {
+        target: favorites
+        function onModelAboutToBeReset() {
+            sheet._focusBeforeRebuild = null
+            const rows = list.contentItem.children
+            for (let i = 0; i < rows.length; ++i) {
+                const row = rows[i]
+                if (row.visible && row.focusedButton)
+                    sheet._focusBeforeRebuild = { snapshotId: row.snapshotId, button: row.focusedButton }
+            }
+        }
+        function onRebuilt() {
+            const kept = sheet._focusBeforeRebuild
+            sheet._focusBeforeRebuild = null
+            const index = kept ? favorites.indexOf(kept.snapshotId) : -1
+            if (index < 0) return
+            list.positionViewAtIndex(index, ListView.Contain)
+            const row = list.itemAtIndex(index)
+            if (row) row.focusButton(kept.button)
+        }
+    }
+
     ColumnLayout {
         id: column
         anchors.fill: parent
@@ -70,24 +96,35 @@ BottomSheet {
             onTextChanged: favorites.searchText = text
         }
         Item { implicitHeight: 8; visible: favorites.totalCount > 0 && favorites.tags.length > 0 }
-        ListView {
-            id: tagStrip
-            objectName: "tagStrip"
+        Item {
             visible: favorites.totalCount > 0 && favorites.tags.length > 0
             Layout.fillWidth: true
             implicitHeight: 36
-            orientation: ListView.Horizontal
-            spacing: 8
-            clip: true
-            model: favorites.tags
-            delegate: FilterChip {
-                required property string modelData
-                objectName: "tagChip_" + modelData
-                y: (ListView.view.height - height) / 2
-                text: modelData
-                showCheckMark: false
-                checked: favorites.hasSelectedTag && favorites.selectedTag === modelData
-                onToggled: favorites.setTagSelected(modelData, checked)
+
+            // The view reaches past the strip by the room a chip's focus ring
+            // takes outside the chip (its offset 2 and width 3), so that its
+            // clip leaves the ring whole; the chips keep to the strip.
+            ListView {
+                id: tagStrip
+                objectName: "tagStrip"
+                readonly property real ringRoom: 5
+                anchors.fill: parent
+                anchors.margins: -ringRoom
+                leftMargin: ringRoom
+                rightMargin: ringRoom
+                orientation: ListView.Horizontal
+                spacing: 8
+                clip: true
+                model: favorites.tags
+                delegate: FilterChip {
+                    required property string modelData
+                    objectName: "tagChip_" + modelData
+                    y: (ListView.view.height - height) / 2
+                    text: modelData
+                    showCheckMark: false
+                    checked: favorites.hasSelectedTag && favorites.selectedTag === modelData
+                    onToggled: favorites.setTagSelected(modelData, checked)
+                }
             }
         }
         Item { implicitHeight: 8; visible: favorites.totalCount > 0 }

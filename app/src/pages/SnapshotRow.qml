@@ -19,6 +19,16 @@ Item {
     signal deleteRequested()
 
     objectName: "snapshotRow_" + snapshotId
+
+    // The one of the four buttons that holds the list's focus, by name, or "".
+    readonly property string focusedButton: [editTagsButton, playButton, shareButton, deleteButton]
+        .filter(button => button.focus).map(button => button.objectName)[0] || ""
+    // Gives the list's focus to the button of that name (the keyboard, once
+    // the list has it).
+    function focusButton(name) {
+        for (const button of [editTagsButton, playButton, shareButton, deleteButton])
+            if (button.objectName === name) button.focus = true
+    }
     implicitHeight: Math.max(56, content.implicitHeight + 16)
 
     RowLayout {
@@ -77,12 +87,14 @@ Item {
         RowLayout {
             spacing: 0
             IconButton {
+                id: editTagsButton
                 objectName: "editTagsButton"
                 iconName: Icons.labelOutline
                 toolTip: Texts.editTagsTooltip
                 onClicked: row.editTagsRequested()
             }
             IconButton {
+                id: playButton
                 objectName: "playButton"
                 iconName: Icons.playArrow
                 toolTip: Texts.playTooltip
@@ -101,6 +113,7 @@ Item {
                 }
             }
             IconButton {
+                id: deleteButton
                 objectName: "deleteButton"
                 iconName: Icons.deleteOutline
                 toolTip: Texts.deleteTooltip

@@ -90,6 +90,12 @@ void FavoritesModel::_languageChanged() {
   if (count() > 0) emit dataChanged(index(0), index(count() - 1), {DateLineRole});
 }
 
+int FavoritesModel::indexOf(const QString& snapshotId) const {
+  for (qsizetype row = 0; row < _matches.size(); ++row)
+    if (_snapshots[_matches[row]].id == snapshotId) return static_cast<int>(row);
+  return -1;
+}
+
 int FavoritesModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : count();
 }

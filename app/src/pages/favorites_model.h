@@ -62,6 +62,8 @@ class FavoritesModel : public QAbstractListModel {
   Q_INVOKABLE void setTagSelected(const QString& tag, bool selected);
   // Reads the library again.
   Q_INVOKABLE void rebuild();
+  // The row of the match with this id, or -1 when it does not match.
+  Q_INVOKABLE int indexOf(const QString& snapshotId) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;

@@ -112,6 +112,43 @@ Item {
             compare(page.pageState.schemeIndex, 2)
         }
 
+        // A menu or sheet opened and closed from the keyboard, the pointer
+        // elsewhere, leaves its button's tooltip to the next hover.
+        function test_toolTipShowsOnHoverAfterKeyboardUse_data() {
+            return [
+                { tag: "palette", button: "schemeButton", stops: 1, text: "Visual theme: Breathing Nebula" },
+                { tag: "menu", button: "infoMenuButton", stops: 3, text: "Menu" },
+                { tag: "record", button: "recordButton", stops: 6, text: "Record & Share" },
+            ]
+        }
+        function test_toolTipShowsOnHoverAfterKeyboardUse(data) {
+            makePage("en")
+            page.pageState._generateSound()
+            mouseMove(root, root.width / 2, root.height / 2)
+            page.forceActiveFocus()
+            for (let i = 0; i < data.stops; ++i) keyClick(Qt.Key_Tab)
+            const button = child(data.button)
+            compare(focused(), button)
+            keyClick(Qt.Key_Space)
+            const popup = { schemeButton: () => child("schemeSheet"),
+                            infoMenuButton: () => findChild(child("infoMenu"), "infoMenu"),
+                            recordButton: () => child("recordSheet") }[data.button]()
+            tryCompare(popup, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(popup, "visible", false)
+
+            const toolTip = findChild(button, "toolTip")
+            verify(!toolTip.visible)
+            // The pointer is moved again and again, as the test window's own
+            // hover updates forget where it rests.
+            for (let i = 0; i < 40 && !toolTip.visible; ++i) {
+                mouseMove(button, button.width / 2 + (i % 2), button.height / 2)
+                wait(50)
+            }
+            verify(toolTip.visible)
+            compare(toolTip.text, data.text)
+        }
+
         function test_enterInTheSaveDialogsNameSaves() {
             makePage("en")
             page.pageState._generateSound()

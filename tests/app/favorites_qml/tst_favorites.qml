@@ -168,6 +168,22 @@ Item {
             compare(rowNames(), ["Two", "One"])
         }
 
+        // A chip's focus ring lies whole inside the strip's clip, the first
+        // chip's outer side included; the chips start where the search field does.
+        function test_chipFocusRingIsNotClipped() {
+            start([snapshot("1", "One", ["B", "a"])])
+            const first = chip("B")
+            first.forceActiveFocus(Qt.TabFocusReason)
+            const ring = findChild(first, "focusRing")
+            verify(ring.visible)
+            const strip = inSheet("tagStrip")
+            const box = ring.mapToItem(strip, 0, 0, ring.width, ring.height)
+            verify(box.x >= 0 && box.y >= 0 && box.x + box.width <= strip.width
+                   && box.y + box.height <= strip.height, JSON.stringify(box))
+            const field = inSheet("snapshotSearchField")
+            compare(first.mapToItem(field, 0, 0).x, 0)
+        }
+
         function test_removingTheSelectedTagFromItsLastSnapshotClearsTheSelection() {
             start([snapshot("2", "Two", ["solo", "b"]), snapshot("1", "One", ["a"])])
             mouseClick(chip("solo"))
@@ -188,6 +204,32 @@ Item {
             editTagsTo("1", "")
             tryVerify(() => !inSheet("tagStrip").visible)
             tryVerify(() => JSON.parse(hooks.readText(documents + "/snapshots.json"))[0].tags.length === 0)
+        }
+
+        // Closing the tag dialog, by Save or by Escape, gives the keyboard
+        // back to the button that opened it, also when the save rebuilt the rows.
+        function test_tagDialogReturnsTheFocusToItsButton_data() {
+            return [{ tag: "save", key: Qt.Key_Return, tags: ["a", "z"] },
+                    { tag: "escape", key: Qt.Key_Escape, tags: ["a"] }]
+        }
+        function test_tagDialogReturnsTheFocusToItsButton(data) {
+            start([snapshot("2", "Two", ["b"]), snapshot("1", "One", ["a"])])
+            const focused = () => root.Window.activeFocusItem
+            rowButton("1", "editTagsButton").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            const dialog = findChild(features, "editTagsDialog")
+            tryCompare(dialog, "opened", true)
+            tryCompare(findChild(dialog.contentItem, "editTagsField"), "activeFocus", true)
+            keyClick(Qt.Key_End)
+            keyClick(Qt.Key_Comma)
+            keyClick(Qt.Key_Z)
+            keyClick(data.key)
+            tryCompare(dialog, "visible", false)
+            tryVerify(() => JSON.stringify(JSON.parse(hooks.readText(documents + "/snapshots.json"))[1].tags)
+                            === JSON.stringify(data.tags))
+            tryVerify(() => focused() === rowButton("1", "editTagsButton"),
+                      3000, "focus on " + (focused() ? focused().objectName : null))
+            verify(sheet().opened)
         }
 
         function test_cancelledTagDialogChangesNothing() {

@@ -82,6 +82,21 @@ Item {
             closeByButton(dialog, "infoDialogClose")
         }
 
+        // In a menu just opened, Down goes to the first entry and Up to the last.
+        function test_upAndDownInAFreshMenu_data() {
+            return [{ tag: "down", key: Qt.Key_Down, index: 0 }, { tag: "up", key: Qt.Key_Up, index: 5 }]
+        }
+        function test_upAndDownInAFreshMenu(data) {
+            mouseClick(findChild(menuButton, "infoMenuButton"))
+            tryCompare(menu(), "opened", true)
+            keyClick(data.key)
+            compare(menu().currentIndex, data.index)
+            verify(menu().itemAt(data.index).visualFocus)
+            compare(root.Window.activeFocusItem, menu().itemAt(data.index))
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !menu().visible)
+        }
+
         function test_otherValuesDoNothing() {
             compare(menuButton._handle("settings"), null)
             compare(menuButton._handle(""), null)
@@ -144,34 +159,50 @@ Item {
             closeByButton(dialog, "infoDialogClose")
         }
 
+        // A right click or a long press over an unselected value selects all
+        // of it first, so that Copy takes it in one step; a value that is
+        // partly selected keeps its selection. Selecting one value lets the
+        // other's selection go.
         function test_copyMenuOnRightClickAndLongPress() {
             const dialog = menuButton._handle("contact")
             tryCompare(dialog, "opened", true)
-            const value = findChild(dialog.contentItem, "selectableValue")
-            const selectionMenu = findChild(value, "selectionMenu")
-            const copyItem = findChild(selectionMenu, "copyItem")
-            const selectAllItem = findChild(selectionMenu, "selectAllItem")
+            const contents = findChild(dialog.contentItem, "contactContents")
+            const email = findChild(contents.children[1], "selectableValue")
+            const website = findChild(contents.children[2], "selectableValue")
+            compare(email.text, ProductInfo.contactEmail)
+            compare(website.text, ProductInfo.websiteUrl)
+            const menuOf = (value) => findChild(value, "selectionMenu")
+            const choose = (value, name) => {
+                mouseClick(findChild(menuOf(value), name))
+                tryCompare(menuOf(value), "visible", false)
+            }
 
-            // A right click with nothing selected: Copy waits for a selection.
-            value.deselect()
-            mouseClick(value, 5, 5, Qt.RightButton)
-            tryCompare(selectionMenu, "opened", true)
-            compare(copyItem.text, "Copy")
-            compare(selectAllItem.text, "Select All")
-            verify(!copyItem.enabled)
-            mouseClick(selectAllItem)
-            tryCompare(selectionMenu, "visible", false)
-            compare(value.selectedText, ProductInfo.contactEmail)
+            mouseClick(email, 5, 5, Qt.RightButton)
+            tryCompare(menuOf(email), "opened", true)
+            compare(findChild(menuOf(email), "copyItem").text, "Copy")
+            compare(findChild(menuOf(email), "selectAllItem").text, "Select All")
+            compare(email.selectedText, ProductInfo.contactEmail)
+            verify(findChild(menuOf(email), "copyItem").enabled)
+            choose(email, "copyItem")
+            const pasted = createTemporaryQmlObject("import QtQuick; TextEdit {}", root)
+            pasted.paste()
+            compare(pasted.text, ProductInfo.contactEmail)
 
-            // A long press selects the whole value and offers Copy.
-            value.deselect()
-            mousePress(value, 5, 5)
-            tryCompare(selectionMenu, "opened", true, 3000)
-            mouseRelease(value, 5, 5)
-            compare(value.selectedText, ProductInfo.contactEmail)
-            verify(copyItem.enabled)
-            mouseClick(copyItem)
-            tryCompare(selectionMenu, "visible", false)
+            website.select(0, 5)
+            mouseClick(website, 5, 5, Qt.RightButton)
+            tryCompare(menuOf(website), "opened", true)
+            compare(website.selectedText, ProductInfo.websiteUrl.slice(0, 5))
+            compare(email.selectedText, "", "selecting the website lets the e-mail go")
+            choose(website, "selectAllItem")
+            compare(website.selectedText, ProductInfo.websiteUrl)
+
+            mousePress(email, 5, 5)
+            tryCompare(menuOf(email), "opened", true, 3000)
+            mouseRelease(email, 5, 5)
+            compare(email.selectedText, ProductInfo.contactEmail)
+            compare(website.selectedText, "")
+            verify(findChild(menuOf(email), "copyItem").enabled)
+            choose(email, "copyItem")
             closeByButton(dialog, "infoDialogClose")
         }
 
@@ -302,6 +333,21 @@ Item {
             compare(localeSpy.count, 0)
             closeByButton(picker(), "languageClose")
             compare(localeSpy.count, 0)
+        }
+
+        // The first Tab in the picker reaches the first row, the next ones
+        // the rows in order.
+        function test_pickerTabStartsAtTheFirstRow() {
+            menuButton._handle("language")
+            tryCompare(picker(), "opened", true)
+            const focused = () => root.Window.activeFocusItem
+            keyClick(Qt.Key_Tab)
+            compare(focused(), row(0))
+            verify(row(0).visualFocus)
+            keyClick(Qt.Key_Tab)
+            compare(focused(), row(1))
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !picker() || !picker().visible)
         }
 
         function test_choosingGermanClosesThenAsksForIt() {
