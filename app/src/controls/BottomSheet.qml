@@ -52,6 +52,11 @@ T.Drawer {
         }
     }
 
+    // The view that scrolls the contents, if they scroll: it shows a scroll
+    // indicator whenever the contents are taller than it.
+    property Flickable scrollView: null
+    readonly property Item _scrollIndicator: ContentScrollIndicator { view: control.scrollView }
+
     T.Overlay.modal: Rectangle { color: Theme.alpha(Theme.scrim, 0.32) }
 
     // A drawer is placed by its position, which only these move: without

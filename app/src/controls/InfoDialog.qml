@@ -11,6 +11,7 @@ MaterialDialog {
     // The contents: a Component whose root fills the width given to it.
     property Component contents
 
+    scrollView: scroller.contentItem
     contentItem: QQC.ScrollView {
         id: scroller
         objectName: "infoDialogScroll"
@@ -21,6 +22,8 @@ MaterialDialog {
         contentWidth: availableWidth
         clip: true
         QQC.ScrollBar.horizontal.policy: QQC.ScrollBar.AlwaysOff
+        // The dialog's scroll indicator stands in for the bar.
+        QQC.ScrollBar.vertical.policy: QQC.ScrollBar.AlwaysOff
         Loader {
             id: body
             width: scroller.availableWidth

@@ -32,6 +32,7 @@ MaterialDialog {
     title: Texts.languageTitle
     contentWidth: 260
 
+    scrollView: languageList
     contentItem: ListView {
         id: languageList
         objectName: "languageList"

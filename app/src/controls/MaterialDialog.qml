@@ -54,6 +54,11 @@ T.Dialog {
         bottomPadding: 0
     }
 
+    // The view that scrolls the contents, if they scroll: it shows a scroll
+    // indicator whenever the contents are taller than it.
+    property Flickable scrollView: null
+    readonly property Item _scrollIndicator: ContentScrollIndicator { view: control.scrollView }
+
     T.Overlay.modal: Rectangle { color: Theme.alpha(Theme.scrim, 0.32) }
 
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.shortDuration } }

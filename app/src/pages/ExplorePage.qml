@@ -320,8 +320,10 @@ Item {
     BottomSheet {
         id: schemeSheet
         objectName: "schemeSheet"
+        scrollView: schemeView
 
         Flickable {
+            id: schemeView
             width: parent.width
             implicitHeight: schemeColumn.implicitHeight
             height: Math.min(implicitHeight, schemeSheet.availableHeight)
@@ -364,9 +366,11 @@ Item {
         objectName: "tuningSheet"
         // The panel's header carries the handle.
         showDragHandle: false
+        scrollView: tuningView
 
         // Scrolls when the window is too short for all seven rows.
         Flickable {
+            id: tuningView
             width: parent.width
             implicitHeight: tuningPanel.implicitHeight
             height: Math.min(implicitHeight, tuningSheet.availableHeight)

@@ -27,6 +27,7 @@ BottomSheet {
     readonly property real maxHeight: (parent ? parent.height : 0) * 0.6
 
     objectName: "favoritesSheet"
+    scrollView: list
     contentHeight: column.implicitHeight + 32
     height: Math.min(implicitHeight, maxHeight)
 

@@ -87,6 +87,7 @@ Item {
             verify(!inSheet("snapshotSearchField").visible)
             verify(!inSheet("tagStrip").visible)
             verify(!inSheet("snapshotList").visible)
+            verify(!sheet()._scrollIndicator.visible)
         }
 
         function test_searchWithSpacesAndCapitalsAndNoMatch() {
@@ -109,6 +110,7 @@ Item {
             start(many)
             const list = inSheet("snapshotList")
             verify(list.height < root.height, "the list stays inside the sheet")
+            verify(sheet()._scrollIndicator.visible, "the list shows that it scrolls")
             const rows = () => {
                 let made = 0
                 for (let i = 0; i < list.contentItem.children.length; ++i)

@@ -97,6 +97,42 @@ Item {
             tryVerify(() => !menu().visible)
         }
 
+        // A dialog shows a scroll indicator at its view's end edge while its
+        // contents are taller than the view, and none while they fit.
+        function test_scrollIndicatorShowsWhileTheContentsScroll_data() {
+            return [
+                { tag: "about compact", height: 480, open: "about", language: "en", scrolls: true },
+                { tag: "about compact ar", height: 480, open: "about", language: "ar", scrolls: true },
+                { tag: "about regular", height: 760, open: "about", language: "en", scrolls: false },
+                { tag: "picker compact", height: 480, open: "language", language: "en", scrolls: true },
+                { tag: "copyright regular", height: 760, open: "copyright", language: "en", scrolls: false },
+            ]
+        }
+        function test_scrollIndicatorShowsWhileTheContentsScroll(data) {
+            root.height = data.height
+            TextSource.language = data.language
+            const dialog = menuButton._handle(data.open)
+            tryCompare(dialog, "opened", true)
+            const view = dialog.scrollView
+            const indicator = dialog._scrollIndicator
+            waitForItemPolished(view)
+            compare(view.contentHeight > view.height + 1, data.scrolls,
+                    "contents " + view.contentHeight + " in " + view.height)
+            compare(indicator.visible, data.scrolls)
+            if (data.scrolls) {
+                const box = indicator.mapToItem(view, 0, 0, indicator.width, indicator.height)
+                const fromEndEdge = data.language === "ar" ? box.x : view.width - (box.x + box.width)
+                verify(fromEndEdge >= 0 && fromEndEdge <= 4, "at the end edge: " + fromEndEdge)
+                compare(box.height, view.height)
+                verify(indicator.size < 1)
+                view.contentY = view.contentHeight - view.height
+                fuzzyCompare(indicator.position + indicator.size, 1, 0.01)
+            }
+            dialog.close()
+            tryVerify(() => !dialog || !dialog.visible)
+            root.height = 700
+        }
+
         function test_otherValuesDoNothing() {
             compare(menuButton._handle("settings"), null)
             compare(menuButton._handle(""), null)
