@@ -2,8 +2,9 @@
 
 #include "icon_rendering.h"
 
-#include <QPainter>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 #include <QUrl>
 
 #include <cmath>
@@ -20,10 +21,8 @@ QString fileNameOf(const QString& source) {
 
 }  // namespace
 
-SvgIcon::SvgIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
-  setAntialiasing(true);
-  connect(this, &QQuickItem::widthChanged, this, [this] { _image = {}; });
-  connect(this, &QQuickItem::heightChanged, this, [this] { _image = {}; });
+SvgIcon::SvgIcon(QQuickItem* parent) : QQuickItem(parent) {
+  setFlag(ItemHasContents);
 }
 
 void SvgIcon::setSource(const QString& source) {
@@ -44,18 +43,38 @@ bool SvgIcon::valid() const {
   return !_source.isEmpty() && icons::rendererFor(fileNameOf(_source)) != nullptr;
 }
 
-void SvgIcon::paint(QPainter* painter) {
-  if (_source.isEmpty()) return;
-  QSvgRenderer* renderer = icons::rendererFor(fileNameOf(_source));
-  if (!renderer) return;
-  const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+void SvgIcon::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+  QQuickItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.size() != oldGeometry.size()) update();
+}
+
+void SvgIcon::itemChange(ItemChange change, const ItemChangeData& value) {
+  QQuickItem::itemChange(change, value);
+  if (change == ItemDevicePixelRatioHasChanged) update();
+}
+
+QSGNode* SvgIcon::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
+  QSvgRenderer* renderer = _source.isEmpty() ? nullptr : icons::rendererFor(fileNameOf(_source));
+  const qreal ratio = window()->effectiveDevicePixelRatio();
   const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
                      static_cast<int>(std::ceil(height() * ratio)));
-  if (_image.size() != pixels || _imageSource != _source || _imageColor != _color) {
+  if (renderer == nullptr || pixels.isEmpty()) {
+    delete node;
+    return nullptr;
+  }
+  auto* image = static_cast<QSGImageNode*>(node);
+  if (image == nullptr) {
+    image = window()->createImageNode();
+    image->setOwnsTexture(true);
+    image->setFiltering(QSGTexture::Linear);
+  }
+  if (image->texture() == nullptr || _image.size() != pixels || _imageSource != _source ||
+      _imageColor != _color) {
     _image = icons::renderIcon(*renderer, pixels, _color);
     _imageSource = _source;
     _imageColor = _color;
+    image->setTexture(window()->createTextureFromImage(_image));
   }
-  painter->setRenderHint(QPainter::SmoothPixmapTransform);
-  painter->drawImage(QRectF(0, 0, width(), height()), _image);
+  image->setRect(boundingRect());
+  return image;
 }
