@@ -17,9 +17,11 @@ T.Drawer {
     // Takes the keyboard while open: Tab goes through its controls alone.
     focus: true
     width: parent ? parent.width : 0
-    height: Math.min(implicitHeight, parent ? parent.height - 56 : implicitHeight)
+    // Whole pixels, as every popup: shapes at fractions of a pixel are
+    // drawn blurred by OpenGL and cut or lost by the software renderer.
+    height: Math.ceil(Math.min(implicitHeight, parent ? parent.height - 56 : implicitHeight))
     topPadding: showDragHandle ? 36 : 8
-    leftPadding: Math.max(0, (width - 640) / 2)
+    leftPadding: Math.max(0, Math.round((width - 640) / 2))
     rightPadding: leftPadding
     bottomPadding: 0
     dragMargin: 0

@@ -10,7 +10,8 @@ T.Button {
     property string iconName
     property real iconRotation: 0
 
-    implicitWidth: Math.max(80, implicitContentWidth + leftPadding + rightPadding)
+    // Whole pixels, so that the shape lands on pixels in every renderer.
+    implicitWidth: Math.ceil(Math.max(80, implicitContentWidth + leftPadding + rightPadding))
     implicitHeight: 56
     leftPadding: 16
     rightPadding: 20

@@ -10,7 +10,8 @@ T.Button {
     property bool showCheckMark: true
 
     checkable: true
-    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    // Whole pixels, so that the outline lands on pixels in every renderer.
+    implicitWidth: Math.ceil(implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 32
     leftPadding: checked && showCheckMark ? 8 : 16
     rightPadding: 16

@@ -13,7 +13,8 @@ T.Button {
     property color contentColor: Theme.contentOnPrimary
     property color outlineColor: "transparent"
 
-    implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
+    // Whole pixels, so that the shape lands on pixels in every renderer.
+    implicitWidth: Math.ceil(Math.max(64, implicitContentWidth + leftPadding + rightPadding))
     implicitHeight: 40
     leftPadding: iconName !== "" ? 16 : 24
     rightPadding: 24

@@ -10,7 +10,11 @@ T.Dialog {
     id: control
 
     parent: T.Overlay.overlay
-    anchors.centerIn: parent
+    // Centred at whole pixels: everything in a dialog at half a pixel has
+    // its one-pixel lines blurred by OpenGL and lost by the software
+    // renderer.
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
     modal: true
     // Takes the keyboard while open: Tab goes through its controls alone.
     focus: true
@@ -18,8 +22,8 @@ T.Dialog {
     padding: 24
     topPadding: title !== "" ? 16 : 24
     bottomPadding: 8
-    width: Math.min(560, Math.max(280, implicitWidth), parent ? parent.width - 48 : 560)
-    height: Math.min(implicitHeight, parent ? parent.height - 48 : implicitHeight)
+    width: Math.ceil(Math.min(560, Math.max(280, implicitWidth), parent ? parent.width - 48 : 560))
+    height: Math.ceil(Math.min(implicitHeight, parent ? parent.height - 48 : implicitHeight))
     font: Theme.bodyMedium
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,

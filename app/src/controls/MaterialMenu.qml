@@ -6,7 +6,9 @@ import QtQuick.Templates as T
 T.Menu {
     id: control
 
-    implicitWidth: Math.max(112, implicitContentWidth + leftPadding + rightPadding)
+    // Whole pixels, as every popup: shapes at fractions of a pixel are
+    // drawn blurred by OpenGL and cut or lost by the software renderer.
+    implicitWidth: Math.ceil(Math.max(112, implicitContentWidth + leftPadding + rightPadding))
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     topPadding: 8
     bottomPadding: 8

@@ -10,7 +10,7 @@ T.MenuItem {
     property real iconSize: 20
     property color iconColor: Theme.contentOnSurfaceVariant
 
-    implicitWidth: Math.max(112, implicitContentWidth + leftPadding + rightPadding)
+    implicitWidth: Math.ceil(Math.max(112, implicitContentWidth + leftPadding + rightPadding))
     implicitHeight: 48
     width: parent ? parent.width : implicitWidth
     leftPadding: 12

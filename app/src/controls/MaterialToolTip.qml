@@ -6,7 +6,8 @@ import QtQuick.Templates as T
 T.ToolTip {
     id: control
 
-    x: parent ? (parent.width - implicitWidth) / 2 : 0
+    // Whole pixels, as every popup.
+    x: parent ? Math.round((parent.width - implicitWidth) / 2) : 0
     y: parent ? parent.height + 4 : 0
     delay: 500
     timeout: 4000
@@ -17,8 +18,8 @@ T.ToolTip {
     margins: 8
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent | T.Popup.CloseOnReleaseOutsideParent
 
-    implicitWidth: Math.min(implicitContentWidth + leftPadding + rightPadding, 320)
-    implicitHeight: Math.max(24, implicitContentHeight + topPadding + bottomPadding)
+    implicitWidth: Math.min(Math.ceil(implicitContentWidth + leftPadding + rightPadding), 320)
+    implicitHeight: Math.max(24, Math.ceil(implicitContentHeight + topPadding + bottomPadding))
 
     contentItem: Text {
         text: control.text

@@ -7,7 +7,7 @@ T.ItemDelegate {
     id: control
 
 
-    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitWidth: Math.ceil(implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 48
     leftPadding: 16
     rightPadding: 16

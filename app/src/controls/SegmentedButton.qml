@@ -34,7 +34,8 @@ Row {
 
             objectName: "segment" + index
             height: root.height
-            implicitWidth: Math.max(96, implicitContentWidth + leftPadding + rightPadding)
+            // Whole pixels, so that the outline and dividers land on pixels.
+            implicitWidth: Math.ceil(Math.max(96, implicitContentWidth + leftPadding + rightPadding))
             leftPadding: 12
             rightPadding: 12
             hoverEnabled: true

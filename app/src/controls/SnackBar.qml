@@ -19,11 +19,12 @@ T.Popup {
     }
 
     parent: T.Overlay.overlay
-    x: parent ? (parent.width - width) / 2 : 0
+    // Whole pixels, as every popup.
+    x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? parent.height - height - bottomGap : 0
-    width: parent ? Math.min(parent.width - 32, Math.max(344, implicitContentWidth + leftPadding + rightPadding)) : 344
+    width: parent ? Math.min(parent.width - 32, Math.max(344, Math.ceil(implicitContentWidth + leftPadding + rightPadding))) : 344
     // A template popup has no implicit height of its own: without this the bar is 0 high.
-    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    implicitHeight: Math.ceil(implicitContentHeight + topPadding + bottomPadding)
     padding: 16
     topPadding: 14
     bottomPadding: 14

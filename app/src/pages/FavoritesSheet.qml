@@ -29,7 +29,7 @@ BottomSheet {
     objectName: "favoritesSheet"
     scrollView: list
     contentHeight: column.implicitHeight + 32
-    height: Math.min(implicitHeight, maxHeight)
+    height: Math.ceil(Math.min(implicitHeight, maxHeight))
 
     FavoritesModel {
         id: favorites

@@ -67,8 +67,9 @@ Item {
                     model: row.tags
                     delegate: Rectangle {
                         required property string modelData
-                        implicitWidth: chipText.implicitWidth + 12
-                        implicitHeight: chipText.implicitHeight + 4
+                        // Whole pixels, so that the outline lands on pixels.
+                        implicitWidth: Math.ceil(chipText.implicitWidth) + 12
+                        implicitHeight: Math.ceil(chipText.implicitHeight) + 4
                         radius: Theme.shapeSmall
                         color: "transparent"
                         border.width: 1
