@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -17,6 +18,15 @@ void clear(QImage& image, const QRect& area) {
   const size_t bytes = static_cast<size_t>(rows.width()) * 4;
   for (int y = rows.top(); y <= rows.bottom(); ++y)
     std::memset(image.scanLine(y) + static_cast<size_t>(rows.left()) * 4, 0, bytes);
+}
+
+// A developer's hook for pictures that can be compared from run to run
+// (tools/renderer_compare): MURMEL_PICTURE_TIME=SECONDS paints every frame
+// at that time. Unset, time runs.
+std::optional<double> heldPictureTime() {
+  bool ok = false;
+  const double seconds = qEnvironmentVariable("MURMEL_PICTURE_TIME").toDouble(&ok);
+  return ok ? std::optional<double>(seconds) : std::nullopt;
 }
 
 // The logical pixels that hold the given image pixels.
@@ -67,6 +77,8 @@ VisualScheme* SoundVisualizer::scheme() const {
 }
 
 double SoundVisualizer::time() const {
+  static const std::optional<double> held = heldPictureTime();
+  if (held) return *held;
   return static_cast<double>(_stopwatch.nsecsElapsed() / 1000) / 1e6;
 }
 
