@@ -14,6 +14,7 @@ Item {
 
     Text {
         id: bullet
+        objectName: "bullet"
         anchors.left: parent.left
         text: TextSource.withBaseDirection("· ", Texts.rightToLeft)
         font: Theme.bodyMedium

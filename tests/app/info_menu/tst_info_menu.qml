@@ -165,6 +165,41 @@ Item {
             closeByButton(dialog, "infoDialogClose")
         }
 
+        // The bullet's space lies between its dot and the text in either
+        // direction: from the dot's ink to the bullet's edge next to the
+        // text is the same in English and in Arabic.
+        function test_bulletKeepsItsSpaceTowardsTheText() {
+            const gaps = {}
+            for (const language of ["en", "ar"]) {
+                TextSource.language = language
+                const dialog = menuButton._handle("help")
+                tryCompare(dialog, "opened", true)
+                const bullet = findChild(findChild(dialog.contentItem, "helpContents"), "bullet")
+                waitForRendering(bullet)
+                // The test's grab crops by an item's own position: take the
+                // window's and read the bullet's place in it.
+                const image = grabImage(root)
+                const box = bullet.mapToItem(root, 0, 0, bullet.width, bullet.height)
+                const x0 = Math.round(box.x), y0 = Math.round(box.y)
+                const width = Math.round(box.width), height = Math.round(box.height)
+                const luma = (x, y) => { const c = image.pixel(x0 + x, y0 + y); return c.r + c.g + c.b }
+                let darkest = 3
+                for (let x = 0; x < width; ++x)
+                    for (let y = 0; y < height; ++y) darkest = Math.min(darkest, luma(x, y))
+                const ink = []
+                for (let x = 0; x < width; ++x) {
+                    let brightest = 0
+                    for (let y = 0; y < height; ++y) brightest = Math.max(brightest, luma(x, y))
+                    if (brightest > darkest + 0.3) ink.push(x)
+                }
+                verify(ink.length > 0, language + ": the dot is drawn")
+                gaps[language] = language === "ar" ? ink[0] : width - 1 - ink[ink.length - 1]
+                closeByButton(dialog, "infoDialogClose")
+            }
+            verify(gaps.en >= 3, "a space after the dot: " + gaps.en)
+            verify(Math.abs(gaps.ar - gaps.en) <= 1, "Arabic " + gaps.ar + ", English " + gaps.en)
+        }
+
         function test_termsShowThreeSectionsAndFiveItems() {
             const dialog = menuButton._handle("terms")
             tryCompare(dialog, "opened", true)
