@@ -10,21 +10,23 @@
 #include <optional>
 #include <thread>
 
+#include "engine/audio_output/buffer_growth.h"
 #include "engine/audio_output/stream_clock.h"
 #include "engine/audio_output/thread_priority.h"
 
 namespace tonalith::audio_output {
 namespace {
 
-// What the device buffer must ride out: on a busy machine, and above all in
-// a virtual machine whose host sets its processors aside, even a real-time
-// thread is now and then held up for about 100 ms. A sound server splits
-// the buffer asked for between its queue of the player's data and the
-// device, and 160 ms (8192 frames at 48 kHz) keeps about 150 ms in the two
-// together at their lowest point. A player with no live input can afford the
-// latency; the engine still renders in its own small blocks, and the level
-// and waveform follow those.
-constexpr double kBufferSeconds = 0.160;
+// The device buffer a stream starts with: small enough that a pause or a
+// change of the sound is heard within a few tens of milliseconds (a sound
+// server keeps about one buffer queued between the player and the
+// device), and enough to ride out the scheduling delays of a desktop under
+// ordinary load, with the device thread at real-time priority.
+constexpr double kStartSeconds = 0.040;
+// The most it grows to after underruns (see BufferGrowth): 160 ms keeps
+// about 150 ms queued at its lowest point, enough for the 100 ms for which
+// a busy virtual machine now and then sets even real-time threads aside.
+constexpr double kCapSeconds = 0.160;
 
 std::once_flag g_sdl_once;
 bool g_sdl_ready = false;
@@ -53,8 +55,10 @@ std::atomic<std::uint32_t> g_buffer_frames{0};
 
 // The device thread's id, once it has run (0 before).
 std::atomic<pid_t> g_device_thread{0};
-// Set before the stream starts; only the device thread uses it afterwards.
+// Set before each stream starts; only its device thread uses it afterwards.
 std::optional<StreamClock> g_clock;
+// Underruns the device thread has seen, for the watcher.
+std::atomic<std::uint64_t> g_underruns{0};
 
 std::int64_t steady_now() noexcept {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -67,51 +71,134 @@ void sdl_callback(void* /*userdata*/, Uint8* stream, int len) {
     g_device_thread.store(gettid(), std::memory_order_release);
   const FillCallback fill = g_fill.load(std::memory_order_acquire);
   const std::size_t count = len > 0 ? static_cast<std::size_t>(len) / sizeof(float) : 0;
+  const std::uint64_t underruns = g_clock->underruns();
   const std::int64_t heard_at = g_clock->on_buffer(steady_now(), count / 2);
+  if (g_clock->underruns() != underruns) g_underruns.fetch_add(1, std::memory_order_relaxed);
   fill(reinterpret_cast<float*>(stream), count, heard_at);
 }
 
-void report_stream_error(const std::string& description) {
-  std::string line = "音频输出错误: " + description + "\n";
+void write_line(const std::string& text) {
+  const std::string line = text + "\n";
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
 }
 
+void report_stream_error(const std::string& description) {
+  write_line("音频输出错误: " + description);
+}
+
+// The power of two frames, as devices prefer, that holds at least `seconds`
+// at `sample_rate`, within what SDL can take.
+std::uint32_t buffer_frames(double seconds, std::uint32_t sample_rate) noexcept {
+  const double wanted = seconds * sample_rate;
+  std::uint32_t frames = 256;
+  while (frames < wanted && frames < 32768) frames *= 2;
+  return frames;
+}
+
+struct OpenStream {
+  SDL_AudioDeviceID device = 0;
+  std::uint32_t frames = 0;  // as the device granted them
+};
+
+// Opens and starts a stream on the default device with `frames` per buffer;
+// the failure text when that fails.
+std::optional<std::string> open_stream(std::uint32_t sample_rate, std::uint32_t frames,
+                                       OpenStream& opened) {
+  SDL_AudioSpec want{};
+  want.freq = static_cast<int>(sample_rate);
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  // SDL cannot ask the device for its default buffer (given 0 it guesses);
+  // the size asked for is ours. The level and waveform the screen shows
+  // follow the engine's blocks, not the device buffers.
+  want.samples = static_cast<Uint16>(frames);
+  want.callback = sdl_callback;
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID device =
+      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device == 0) return "无法创建音频流: " + sdl_error();
+  // Each buffer is heard about one buffer after the device asks for it:
+  // the server keeps about that much queued ahead of what plays. The
+  // callback runs only once the device is unpaused.
+  const double rate = have.freq > 0 ? have.freq : sample_rate;
+  g_clock.emplace(rate, static_cast<std::int64_t>(1e9 * have.samples / rate));
+  g_device_thread.store(0, std::memory_order_release);
+
+  SDL_PauseAudioDevice(device, 0);
+  if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PLAYING) {
+    std::string text = "无法启动音频流: " + sdl_error();
+    SDL_CloseAudioDevice(device);
+    return text;
+  }
+  opened = {device, have.samples};
+  g_buffer_frames.store(have.samples, std::memory_order_release);
+  return std::nullopt;
+}
+
+bool device_removed(SDL_AudioDeviceID device) {
+  SDL_PumpEvents();
+  SDL_Event events[16];
+  int got;
+  bool lost = false;
+  while ((got = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+    for (int i = 0; i < got; ++i) {
+      if (events[i].type == SDL_AUDIODEVICEREMOVED && events[i].adevice.iscapture == 0 &&
+          events[i].adevice.which == device) {
+        lost = true;
+      }
+    }
+  }
+  return lost;
+}
+
 // SDL posts device removal as an event; nobody else pumps events in the
 // engine's process on its behalf, so a thread of ours watches for it. It
-// also raises the device thread once that has run, so that the device
-// thread itself never waits for that or writes the line that tells of it.
-void watch_device(SDL_AudioDeviceID device) {
+// also raises each device thread once that has run, so that the device
+// thread itself never waits for that or writes the line that tells of it,
+// and it grows the buffer after underruns: SDL cannot resize an open
+// stream, so the stream is closed and opened again with the larger buffer,
+// here and never on the device thread. The play flag is read afresh at
+// every buffer of the new stream, so a paused player stays silent.
+void watch_device(std::uint32_t sample_rate, OpenStream stream) {
+  BufferGrowth growth(stream.frames, buffer_frames(kCapSeconds, sample_rate), steady_now);
+  std::uint64_t seen = g_underruns.load(std::memory_order_relaxed);
   bool raised = false;
+  bool grown = false;
   for (;;) {
     SDL_Delay(100);
     if (!raised) {
       if (const pid_t thread = g_device_thread.load(std::memory_order_acquire); thread != 0) {
-        const std::string line = raise_thread_priority(thread) + "\n";
-        std::fputs(line.c_str(), stderr);
-        std::fflush(stderr);
+        const std::string priority = raise_thread_priority(thread);
+        const std::string buffer = std::to_string(stream.frames) + " frames (" +
+                                   std::to_string(1000 * stream.frames / sample_rate) + " ms)";
+        if (!grown)
+          write_line(priority + "; device buffer " + buffer);
+        else
+          write_line("audio output: after underruns the device buffer grew to " + buffer + "; " +
+                     priority);
         raised = true;
       }
     }
-    SDL_PumpEvents();
-    SDL_Event events[16];
-    int got;
-    bool lost = false;
-    while ((got = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
-      for (int i = 0; i < got; ++i) {
-        if (events[i].type == SDL_AUDIODEVICEREMOVED && events[i].adevice.iscapture == 0 &&
-            events[i].adevice.which == device) {
-          lost = true;
-        }
-      }
-    }
-    if (lost) {
-      SDL_PauseAudioDevice(device, 1);
+    if (device_removed(stream.device)) {
+      SDL_PauseAudioDevice(stream.device, 1);
       report_stream_error(
           "The requested device is no longer available (it has been unplugged or the sound server "
           "went away).");
       return;  // paused for good; nothing more to watch
     }
+    const std::uint64_t underruns = g_underruns.load(std::memory_order_relaxed);
+    const std::optional<std::uint32_t> larger = growth.on_underruns(underruns - seen);
+    seen = underruns;
+    if (!larger) continue;
+    SDL_CloseAudioDevice(stream.device);
+    if (std::optional<std::string> failure = open_stream(sample_rate, *larger, stream)) {
+      // The device is gone, or refuses the larger buffer: as after a loss.
+      report_stream_error(*failure);
+      return;
+    }
+    raised = false;
+    grown = true;
   }
 }
 
@@ -128,11 +215,11 @@ std::optional<std::uint32_t> default_output_rate() {
 }
 
 std::uint32_t requested_buffer_frames(std::uint32_t sample_rate) noexcept {
-  // A power of two, as devices prefer, and no more than SDL can take.
-  const double wanted = kBufferSeconds * sample_rate;
-  std::uint32_t frames = 256;
-  while (frames < wanted && frames < 32768) frames *= 2;
-  return frames;
+  return buffer_frames(kStartSeconds, sample_rate);
+}
+
+std::uint32_t largest_buffer_frames(std::uint32_t sample_rate) noexcept {
+  return buffer_frames(kCapSeconds, sample_rate);
 }
 
 std::optional<std::string> start_output_stream(std::uint32_t sample_rate, FillCallback fill) {
@@ -141,36 +228,15 @@ std::optional<std::string> start_output_stream(std::uint32_t sample_rate, FillCa
     return std::string("没有可用的音频输出设备");
   }
   g_fill.store(fill, std::memory_order_release);
-
-  SDL_AudioSpec want{};
-  want.freq = static_cast<int>(sample_rate);
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  // SDL cannot ask the device for its default buffer (given 0 it guesses);
-  // the size asked for is ours. The level and waveform the screen shows
-  // follow the engine's blocks, not the device buffers.
-  want.samples = static_cast<Uint16>(requested_buffer_frames(sample_rate));
-  want.callback = sdl_callback;
-  SDL_AudioSpec have{};
-  const SDL_AudioDeviceID device =
-      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (device == 0) return "无法创建音频流: " + sdl_error();
-  // Each buffer is heard about one buffer after the device asks for it:
-  // the server keeps about that much queued ahead of what plays.
-  const double rate = have.freq > 0 ? have.freq : sample_rate;
-  g_clock.emplace(rate, static_cast<std::int64_t>(1e9 * have.samples / rate));
-
-  SDL_PauseAudioDevice(device, 0);
-  if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PLAYING) {
-    std::string text = "无法启动音频流: " + sdl_error();
-    SDL_CloseAudioDevice(device);
-    return text;
-  }
-  g_buffer_frames.store(have.samples, std::memory_order_release);
+  OpenStream stream;
+  if (std::optional<std::string> failure =
+          open_stream(sample_rate, requested_buffer_frames(sample_rate), stream))
+    return failure;
   try {
-    std::thread(watch_device, device).detach();
+    std::thread(watch_device, sample_rate, stream).detach();
   } catch (...) {
-    // Without the watcher the stream still plays; only a device loss goes unreported.
+    // Without the watcher the stream still plays; only a device loss goes
+    // unreported, and the buffer keeps its size.
   }
   return std::nullopt;
 }

@@ -18,20 +18,24 @@ using FillCallback = void (*)(float* samples, std::size_t count, std::int64_t he
 // device or its configuration cannot be read.
 std::optional<std::uint32_t> default_output_rate();
 
-// Frames per device buffer asked for at `sample_rate`: enough to ride out
-// the scheduling delays of a busy machine.
+// Frames per device buffer that a stream at `sample_rate` starts with, and
+// the most it grows to after underruns.
 std::uint32_t requested_buffer_frames(std::uint32_t sample_rate) noexcept;
+std::uint32_t largest_buffer_frames(std::uint32_t sample_rate) noexcept;
 
 // Opens and starts a two-channel float32 stream on the default device at
 // `sample_rate`, kept running until the process ends. Returns the failure
 // text, or nothing on success. Once the device thread has run, it is moved
 // to the highest priority the system grants, and one line on standard
 // error says which. Stream errors afterwards go to standard error as one
-// line each; losing the device pauses the stream for good.
+// line each; losing the device pauses the stream for good. After
+// underruns close together the stream is opened again with a buffer twice
+// as large, up to largest_buffer_frames, with one line on standard error
+// each time.
 std::optional<std::string> start_output_stream(std::uint32_t sample_rate, FillCallback fill);
 
 // Frames per device buffer of the running stream, as the device granted
-// them; 0 while no stream runs.
+// them; 0 before a stream runs.
 std::uint32_t running_buffer_frames() noexcept;
 
 }  // namespace tonalith::audio_output

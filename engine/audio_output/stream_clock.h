@@ -4,6 +4,9 @@
 // requests show the device's real pace. The clock therefore follows the
 // earliest of them, and creeps later slowly (a thousandth of the time that
 // passes) so that it keeps up with a device whose clock runs a little slow.
+// A request so late that everything asked for before it has been heard
+// means the device ran dry: that is an underrun, and the device plays on
+// from this request, so the clock starts again from it.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +27,9 @@ class StreamClock {
     const std::int64_t anchor = now - offset;
     if (!started_ || anchor < anchor_) {
       anchor_ = anchor;
+    } else if (anchor - anchor_ >= latency_ns_) {
+      anchor_ = anchor;
+      ++underruns_;
     } else {
       const std::int64_t creep = (now - last_) / 1000;
       if (anchor_ + creep < anchor)
@@ -37,6 +43,9 @@ class StreamClock {
     return anchor_ + offset + latency_ns_;
   }
 
+  // Underruns seen so far.
+  std::uint64_t underruns() const noexcept { return underruns_; }
+
  private:
   std::int64_t frame_ns(std::uint64_t frames) const noexcept {
     return static_cast<std::int64_t>(static_cast<double>(frames) * ns_per_frame_);
@@ -48,6 +57,7 @@ class StreamClock {
   std::int64_t anchor_ = 0;  // when frame 0 was asked for, at the device's pace
   std::int64_t last_ = 0;
   std::uint64_t frames_ = 0;
+  std::uint64_t underruns_ = 0;
 };
 
 }  // namespace tonalith::audio_output

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/audio_output/audio_output.h"
 #include "engine/audio_output/stream_clock.h"
 #include "engine/ffi/heard_taps.h"
 #include "engine/graph/taps.h"
@@ -147,22 +146,37 @@ TEST(StreamClock, FollowsTheEarliestRequests) {
   }
   EXPECT_LE(heard, asked + 50 * kMs);
   EXPECT_GT(heard, asked + 50 * kMs - kMs / 5);
+  EXPECT_EQ(clock.underruns(), 0u);
 }
 
-// The device buffer asked for: the power of two that holds at least 160 ms
-// at the device's rate, within what the audio library takes (at 384 kHz
-// the largest it takes is shorter).
-TEST(DeviceBuffer, HoldsAtLeast160MsAsAPowerOfTwo) {
+// A request that comes when everything asked for before it has been heard
+// is an underrun: the device ran dry, and plays on from that request. A
+// late request short of that is none.
+TEST(StreamClock, CountsARequestAfterTheDeviceRanDryAsAnUnderrun) {
+  constexpr double kRate = 1000.0;
+  constexpr std::int64_t kMs = 1000000;
+  audio_output::StreamClock clock(kRate, 50 * kMs);
   struct Case {
-    std::uint32_t rate;
-    std::uint32_t frames;
+    std::int64_t asked_ms;
+    std::int64_t heard_ms;
+    std::uint64_t underruns;
+    const char* what;
   };
   const Case cases[] = {
-      {8000, 2048},   {22050, 4096},   {44100, 8192},   {48000, 8192},
-      {96000, 16384}, {192000, 32768}, {384000, 32768},
+      {1000, 1050, 0, "the first buffer sets the pace"},
+      {1149, 1150, 0, "late by 49 ms: still heard in time"},
+      {1251, 1301, 1, "late by 51 ms: ran dry, heard from now on"},
+      {1351, 1401, 1, "on the new pace"},
+      {1451, 1501, 1, "on time"},
+      {1701, 1751, 2, "a long stall: one underrun"},
+      {1801, 1851, 2, "on time after it"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(audio_output::requested_buffer_frames(c.rate), c.frames) << c.rate << " Hz";
+  for (const Case& c : cases) {
+    EXPECT_NEAR(static_cast<double>(clock.on_buffer(c.asked_ms * kMs, 100)),
+                static_cast<double>(c.heard_ms * kMs), 0.5 * kMs)
+        << c.what;
+    EXPECT_EQ(clock.underruns(), c.underruns) << c.what;
+  }
 }
 
 }  // namespace
