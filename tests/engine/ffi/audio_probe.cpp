@@ -6,7 +6,9 @@
 //   play    -> "play <result>"
 //   pause   -> "pause <result>"
 //   render  -> "render <floats written> <rms>"
+//   now     -> "now <steady-clock ns>"
 //   quit
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -50,6 +52,11 @@ int main() {
       std::int32_t written = 0;
       const double rms = render_rms(&written);
       std::printf("render %d %.4f\n", written, rms);
+    } else if (command == "now") {
+      const auto now = std::chrono::steady_clock::now().time_since_epoch();
+      std::printf("now %lld\n",
+                  static_cast<long long>(
+                      std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     } else if (command == "quit") {
       break;
     } else {

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Live output against a private PulseAudio with a null sink: a generated
-# sound is heard on the sink's monitor, pause gives silence, and losing the
-# sink writes one error line while the process and offline rendering carry on.
+# sound is heard on the sink's monitor, pause gives silence within the
+# latency the server reports for the stream, and losing the sink writes one
+# error line while the process and offline rendering carry on.
+#   audio_server_test.sh PROBE MONITOR_CAPTURE SILENCE_ONSET
 set -uo pipefail
-probe="$1"
+probe="$1" monitor_capture="$2" silence_onset="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/audio_common.sh"
 
-for tool in pulseaudio pactl parec sox; do
+for tool in pulseaudio pactl sox; do
   # CI installs them (scripts/packages.txt): there a missing one is a fault.
   [ -n "${CI:-}" ] && { command -v "$tool" >/dev/null || fail "$tool not installed"; }
   command -v "$tool" >/dev/null || { echo "SKIP: $tool not installed"; exit 0; }
@@ -17,11 +19,11 @@ tmp="$(mktemp -d)"
 chmod 700 "$tmp"
 export XDG_RUNTIME_DIR="$tmp" HOME="$tmp"
 unset PULSE_SERVER SDL_AUDIODRIVER
-parec_pid=""
+capture_pid=""
 probe_pid=""
 cleanup() {
   [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
-  [ -n "$parec_pid" ] && kill "$parec_pid" 2>/dev/null
+  [ -n "$capture_pid" ] && kill "$capture_pid" 2>/dev/null
   pulseaudio -k 2>/dev/null
   wait 2>/dev/null
   rm -rf "$tmp"
@@ -37,11 +39,11 @@ pulseaudio -D -n --system=false --disallow-exit --exit-idle-time=-1 --disable-sh
 wait_until 30 pactl info >/dev/null 2>&1 || fail "pulseaudio does not answer"
 pactl set-default-sink nullsink || fail "no null sink"
 
-capture="$tmp/monitor.raw"
-parec -d nullsink.monitor --raw --format=float32le --rate=48000 --channels=2 --latency-msec=10 >"$capture" &
-parec_pid=$!
+capture="$tmp/monitor.raw" times="$tmp/monitor.times"
+"$monitor_capture" nullsink.monitor "$capture" "$times" 10 </dev/null &
+capture_pid=$!
 captured() { [ "$(file_size "$capture")" -gt 0 ]; }
-wait_until 60 captured || fail "parec delivers nothing"
+wait_until 60 captured || fail "the capture delivers nothing"
 
 coproc PROBE { exec "$probe" 2>"$tmp/probe.err"; }
 probe_pid=$PROBE_PID
@@ -62,11 +64,30 @@ wait_until 30 raised || fail "no line about the audio thread: $(cat "$tmp/probe.
 [ "$(grep -c '^audio thread: ' "$tmp/probe.err")" -eq 1 ] || fail "more than one audio thread line"
 echo "$(grep '^audio thread: ' "$tmp/probe.err")"
 
-# Paused: once the buffered audio has drained, a whole window is silent.
+# Paused: the capture falls silent within what the server reports it holds
+# for the stream (its queue and the sink's latency), plus the device buffer
+# that the callback may have been rendering as the flag went off, and 20 ms
+# for the capture's timing. The moment of the pause is taken after
+# engine_pause has returned and is found in the capture by the server's own
+# account of what it holds for the recorder, so a slow machine can make the
+# time measured shorter, never longer. A fresh null sink consumes unevenly
+# at first: after three seconds of capture more it runs at its pace.
+grown_by() { [ "$(file_size "$capture")" -ge $(( $1 + 3 * 48000 * 8 )) ]; }
+wait_until 60 grown_by "$(file_size "$capture")" || fail "the capture stalls"
+buffer_ms="$(sed -n 's/^audio thread: .*; device buffer [0-9]* frames (\([0-9]*\) ms)$/\1/p' "$tmp/probe.err")"
+[ -n "$buffer_ms" ] || fail "the audio thread line does not give the device buffer: $(cat "$tmp/probe.err")"
+read -r buffer_us sink_us <<<"$(pactl list sink-inputs |
+  awk '/Buffer Latency/ {b = $3} /Sink Latency/ {s = $3} END {print b + 0, s + 0}')"
+[ "$buffer_us" -gt 0 ] || fail "no latency reported for the stream: $(pactl list sink-inputs)"
 [ "$(probe_cmd pause)" = "pause 0" ] || fail "engine_pause"
+read -r _ paused_at <<<"$(probe_cmd now)"
 offset="$(file_size "$capture")"
 wait_until 60 silent || fail "pause does not give silence"
-echo "silent after pause"
+heard_ms="$("$silence_onset" "$capture" "$times" 20 "$paused_at")"
+limit_ms=$(( (buffer_us + sink_us) / 1000 + buffer_ms + 20 ))
+awk -v h="$heard_ms" -v l="$limit_ms" 'BEGIN {exit !(h != "none" && h <= l)}' ||
+  fail "silent $heard_ms ms after the pause, more than $limit_ms ms"
+echo "silent $heard_ms ms after pause (the server holds $(( buffer_us / 1000 )) ms for the stream, the sink $(( sink_us / 1000 )) ms; device buffer $buffer_ms ms)"
 
 # A later engine_init swaps what the running stream renders: the fresh
 # engine has no sound (silence), the next load is heard.
@@ -82,7 +103,7 @@ echo "a later engine_init replaces what is heard"
 # Device loss while playing.
 offset="$(file_size "$capture")"
 wait_until 60 audible || fail "the sound is not heard again"
-kill "$parec_pid" 2>/dev/null; wait "$parec_pid" 2>/dev/null; parec_pid=""
+kill "$capture_pid" 2>/dev/null; wait "$capture_pid" 2>/dev/null; capture_pid=""
 pactl unload-module module-null-sink || fail "cannot unload the sink"
 lost() { grep -q '^音频输出错误: ' "$tmp/probe.err"; }
 wait_until 60 lost || fail "no error line after the sink went away: $(cat "$tmp/probe.err")"
