@@ -40,7 +40,7 @@ wait_until 30 pactl info >/dev/null 2>&1 || fail "pulseaudio does not answer"
 pactl set-default-sink nullsink || fail "no null sink"
 
 capture="$tmp/monitor.raw" times="$tmp/monitor.times"
-"$monitor_capture" nullsink.monitor "$capture" "$times" 10 </dev/null &
+"$monitor_capture" nullsink.monitor "$capture" "$times" 10 &
 capture_pid=$!
 captured() { [ "$(file_size "$capture")" -gt 0 ]; }
 wait_until 60 captured || fail "the capture delivers nothing"

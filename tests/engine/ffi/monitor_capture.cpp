@@ -2,11 +2,10 @@
 // notes, after every read, when the next frame to read was at the source,
 // on the steady clock: the server's latency figure tells how much it holds
 // for the recorder, so a moment on that clock can be found as a position
-// in the capture however late this recorder reads. Each line on standard
-// input is a mark, noted with the time it arrived.
+// in the capture however late this recorder reads.
 //   monitor_capture SOURCE CAPTURE TIMES [FRAGMENT_MS]
-// TIMES has lines "at <frame> <ns>" (the frame with that index was at the
-// source at <ns>) and "mark <ns> <text>". FRAGMENT_MS (default 10) is how
+// TIMES has lines "at <frame> <ns>": the frame with that index was at the
+// source at <ns>. FRAGMENT_MS (default 10) is how
 // much the server gathers before it hands data on; a sink records at no
 // more latency than its shortest recorder asks for.
 #include <pulse/error.h>
@@ -16,10 +15,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <mutex>
-#include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -62,18 +57,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::mutex times_mutex;
-  std::thread marks([&] {
-    std::string line;
-    while (std::getline(std::cin, line)) {
-      const std::int64_t at = steady_ns();
-      std::lock_guard lock(times_mutex);
-      std::fprintf(times, "mark %lld %s\n", static_cast<long long>(at), line.c_str());
-      std::fflush(times);
-    }
-  });
-  marks.detach();
-
   std::vector<char> chunk(fragment_bytes);
   std::uint64_t frames = 0;
   for (;;) {
@@ -87,7 +70,6 @@ int main(int argc, char** argv) {
     if (std::fwrite(chunk.data(), 1, chunk.size(), capture) != chunk.size()) return 1;
     std::fflush(capture);
     if (latency == static_cast<pa_usec_t>(-1)) continue;
-    std::lock_guard lock(times_mutex);
     std::fprintf(times, "at %llu %lld\n", static_cast<unsigned long long>(frames),
                  static_cast<long long>(now - static_cast<std::int64_t>(latency) * 1000));
     std::fflush(times);
