@@ -2,8 +2,11 @@
 // does, without a window: one sound after another, a mutation now and then,
 // and the level and waveform read sixty times a second as the screen reads
 // them. Only sounds that never fall silent are chosen, so that any silence
-// in a capture of the output is a dropout.
-//   soak_player SECONDS [CHANGE_EVERY_SECONDS]
+// in a capture of the output is a dropout. With LATENCY_ROUNDS, it first
+// pauses and resumes that many times, then sets the volume to 0 and back
+// as many times, and prints the steady-clock time of each change ("pause
+// <ns>", "control <ns>", right after the call returns) and "latency done".
+//   soak_player SECONDS [CHANGE_EVERY_SECONDS [LATENCY_ROUNDS]]
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -33,6 +36,35 @@ bool never_silent() {
   return true;
 }
 
+long long steady_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Two seconds of sound before each change, one after it.
+void latency_rounds(int rounds) {
+  using std::chrono::seconds;
+  for (int i = 0; i < rounds; ++i) {
+    std::this_thread::sleep_for(seconds(2));
+    engine_pause();
+    std::printf("pause %lld\n", steady_ns());
+    std::fflush(stdout);
+    std::this_thread::sleep_for(seconds(1));
+    engine_play();
+  }
+  for (int i = 0; i < rounds; ++i) {
+    std::this_thread::sleep_for(seconds(2));
+    engine_set_global_param("master_volume", 0.0f);
+    std::printf("control %lld\n", steady_ns());
+    std::fflush(stdout);
+    std::this_thread::sleep_for(seconds(1));
+    engine_set_global_param("master_volume", 0.8f);
+  }
+  std::printf("latency done\n");
+  std::fflush(stdout);
+}
+
 std::uint64_t next_sound(std::uint64_t seed) {
   for (;; ++seed) {
     if (engine_generate_random(seed, 4, static_cast<std::int32_t>(seed % 2)) != 0) return 0;
@@ -44,16 +76,18 @@ std::uint64_t next_sound(std::uint64_t seed) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: soak_player SECONDS [CHANGE_EVERY_SECONDS]\n");
+    std::fprintf(stderr, "usage: soak_player SECONDS [CHANGE_EVERY_SECONDS [LATENCY_ROUNDS]]\n");
     return 2;
   }
   const double seconds = std::atof(argv[1]);
   const double change_every = argc > 2 ? std::atof(argv[2]) : 20.0;
+  const int latency = argc > 3 ? std::atoi(argv[3]) : 0;
   std::printf("init %d\n", engine_init());
   std::uint64_t seed = next_sound(1);
   std::printf("sound %llu\n", static_cast<unsigned long long>(seed));
   std::fflush(stdout);
   engine_play();
+  latency_rounds(latency);
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
