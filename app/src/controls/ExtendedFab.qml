@@ -38,11 +38,29 @@ T.Button {
         }
     }
 
-    background: Rectangle {
-        radius: Theme.shapeLarge
-        color: Theme.primaryContainer
-        StateLayer { control: control; color: Theme.contentOnPrimaryContainer; radius: parent.radius }
-    }
+    // The shape and its focus ring are drawn unscaled at whole pixels into a
+    // layer, which a scaled button (the breathing Explore button) shows
+    // scaled smoothly: the software renderer draws a scaled rounded
+    // rectangle in pieces whose edges part and notch. The background reaches
+    // past the button by the ring's width; the icon and the label scale
+    // well themselves and stay out of the layer, which is then drawn again
+    // only when the shape changes.
+    topInset: -ringReach
+    bottomInset: -ringReach
+    leftInset: -ringReach
+    rightInset: -ringReach
+    readonly property real ringReach: 5
 
-    FocusRing { controlRadius: Theme.shapeLarge }
+    background: Item {
+        layer.enabled: true
+        layer.smooth: true
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: control.ringReach
+            radius: Theme.shapeLarge
+            color: Theme.primaryContainer
+            StateLayer { control: control; color: Theme.contentOnPrimaryContainer; radius: parent.radius }
+            FocusRing { control: control; controlRadius: Theme.shapeLarge }
+        }
+    }
 }

@@ -251,27 +251,15 @@ Item {
                             PathAngleArc { centerX: 60; centerY: 60; radiusX: 60; radiusY: 60; startAngle: 0; sweepAngle: 360 }
                         }
                     }
-                    // The button breathes as one picture: drawn unscaled at whole
-                    // pixels into a layer, which is scaled smoothly. Scaled itself,
-                    // its rounded shape would be drawn by the software renderer in
-                    // pieces whose edges part and notch. The layer has room for the
-                    // focus ring around the button.
-                    Item {
+                    ExtendedFab {
+                        id: exploreButton
+                        objectName: "exploreButton"
                         anchors.centerIn: parent
-                        width: exploreButton.width + 10
-                        height: exploreButton.height + 10
                         scale: 1 + 0.05 * page.breath
-                        layer.enabled: true
-                        layer.smooth: true
-                        ExtendedFab {
-                            id: exploreButton
-                            objectName: "exploreButton"
-                            anchors.centerIn: parent
-                            iconName: Icons.casino
-                            iconRotation: -0.03 + 0.06 * page.breath
-                            text: Texts.explore
-                            onClicked: pageState._generateSound()
-                        }
+                        iconName: Icons.casino
+                        iconRotation: -0.03 + 0.06 * page.breath
+                        text: Texts.explore
+                        onClicked: pageState._generateSound()
                     }
                 }
                 Item { Layout.fillWidth: true }
