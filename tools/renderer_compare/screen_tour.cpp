@@ -4,7 +4,6 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPixmap>
-#include <QPointer>
 #include <QQmlContext>
 #include <QQmlError>
 #include <QQmlExpression>
@@ -37,8 +36,6 @@ QObject* findNamed(QObject* object, const QString& name, bool popup) {
   return nullptr;
 }
 
-QPointer<QObject> openedDialog;
-
 }  // namespace
 
 ScreenTour::ScreenTour(QQuickWindow& window, StillAnimationDriver& driver)
@@ -57,11 +54,11 @@ std::vector<ScreenTour::Screen> ScreenTour::_screens() {
   };
   auto dialog = [this](const QString& value) {
     return [this, value] {
-      openedDialog = _run("infoMenu", QStringLiteral("_handle('%1')").arg(value)).value<QObject*>();
+      _dialog = _run("infoMenu", QStringLiteral("_handle('%1')").arg(value)).value<QObject*>();
     };
   };
-  auto closeDialog = [] {
-    if (openedDialog) QMetaObject::invokeMethod(openedDialog, "close");
+  auto closeDialog = [this] {
+    if (_dialog) QMetaObject::invokeMethod(_dialog, "close");
   };
   const QString editTags =
       QStringLiteral("editTagsRequested('%1')").arg(QLatin1String(kTaggedSnapshotId));

@@ -3,6 +3,7 @@
 #include "tools/renderer_compare/still_animation_driver.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -58,4 +59,6 @@ class ScreenTour {
   QQuickWindow& _window;
   StillAnimationDriver& _driver;
   bool _soundStarted = false;
+  // The information dialog that the menu opened last.
+  QPointer<QObject> _dialog;
 };
