@@ -99,11 +99,13 @@ std::uint32_t buffer_frames(double seconds, std::uint32_t sample_rate) noexcept 
 struct OpenStream {
   SDL_AudioDeviceID device = 0;
   std::uint32_t frames = 0;  // as the device granted them
+  double rate = 0.0;
 };
 
-// Opens and starts a stream on the default device with `frames` per buffer;
-// the failure text when that fails.
-std::optional<std::string> open_stream(std::uint32_t sample_rate, std::uint32_t frames,
+// Opens a stream on the default device with `frames` per buffer, paused:
+// SDL keeps it fed with silence and calls no callback. The failure text
+// when that fails.
+std::optional<std::string> open_paused(std::uint32_t sample_rate, std::uint32_t frames,
                                        OpenStream& opened) {
   SDL_AudioSpec want{};
   want.freq = static_cast<int>(sample_rate);
@@ -118,21 +120,24 @@ std::optional<std::string> open_stream(std::uint32_t sample_rate, std::uint32_t 
   const SDL_AudioDeviceID device =
       SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device == 0) return "无法创建音频流: " + sdl_error();
-  // Each buffer is heard about one buffer after the device asks for it:
-  // the server keeps about that much queued ahead of what plays. The
-  // callback runs only once the device is unpaused.
-  const double rate = have.freq > 0 ? have.freq : sample_rate;
-  g_clock.emplace(rate, static_cast<std::int64_t>(1e9 * have.samples / rate));
-  g_device_thread.store(0, std::memory_order_release);
+  opened = {device, have.samples, have.freq > 0 ? have.freq : static_cast<double>(sample_rate)};
+  return std::nullopt;
+}
 
-  SDL_PauseAudioDevice(device, 0);
-  if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PLAYING) {
+// Starts an opened stream: from now on its device thread calls the
+// callback. No other stream's device thread may run.
+std::optional<std::string> start(const OpenStream& stream) {
+  // Each buffer is heard about one buffer after the device asks for it:
+  // the server keeps about that much queued ahead of what plays.
+  g_clock.emplace(stream.rate, static_cast<std::int64_t>(1e9 * stream.frames / stream.rate));
+  g_device_thread.store(0, std::memory_order_release);
+  SDL_PauseAudioDevice(stream.device, 0);
+  if (SDL_GetAudioDeviceStatus(stream.device) != SDL_AUDIO_PLAYING) {
     std::string text = "无法启动音频流: " + sdl_error();
-    SDL_CloseAudioDevice(device);
+    SDL_CloseAudioDevice(stream.device);
     return text;
   }
-  opened = {device, have.samples};
-  g_buffer_frames.store(have.samples, std::memory_order_release);
+  g_buffer_frames.store(stream.frames, std::memory_order_release);
   return std::nullopt;
 }
 
@@ -157,8 +162,8 @@ bool device_removed(SDL_AudioDeviceID device) {
 // also raises each device thread once that has run, so that the device
 // thread itself never waits for that or writes the line that tells of it,
 // and it grows the buffer after underruns: SDL cannot resize an open
-// stream, so the stream is closed and opened again with the larger buffer,
-// here and never on the device thread. The play flag is read afresh at
+// stream, so a stream with the larger buffer takes the running one's
+// place, here and never on the device thread. The play flag is read afresh at
 // every buffer of the new stream, so a paused player stays silent.
 void watch_device(std::uint32_t sample_rate, OpenStream stream) {
   BufferGrowth growth(stream.frames, buffer_frames(kCapSeconds, sample_rate), steady_now);
@@ -191,11 +196,20 @@ void watch_device(std::uint32_t sample_rate, OpenStream stream) {
     const std::optional<std::uint32_t> larger = growth.on_underruns(underruns - seen);
     seen = underruns;
     if (!larger) continue;
+    // The larger stream is opened before the running one closes, so that
+    // the server has it, fed with silence, by the time the sound moves over.
+    OpenStream next;
+    if (open_paused(sample_rate, *larger, next)) {
+      // Refused: the running stream plays on as it is. Should the device be
+      // gone, its removal follows.
+      growth = BufferGrowth(stream.frames, stream.frames, steady_now);
+      continue;
+    }
     SDL_CloseAudioDevice(stream.device);
-    if (std::optional<std::string> failure = open_stream(sample_rate, *larger, stream)) {
-      // The device is gone, or refuses the larger buffer: as after a loss.
+    stream = next;
+    if (std::optional<std::string> failure = start(stream)) {
       report_stream_error(*failure);
-      return;
+      return;  // as after a loss: silent for good
     }
     raised = false;
     grown = true;
@@ -230,8 +244,9 @@ std::optional<std::string> start_output_stream(std::uint32_t sample_rate, FillCa
   g_fill.store(fill, std::memory_order_release);
   OpenStream stream;
   if (std::optional<std::string> failure =
-          open_stream(sample_rate, requested_buffer_frames(sample_rate), stream))
+          open_paused(sample_rate, requested_buffer_frames(sample_rate), stream))
     return failure;
+  if (std::optional<std::string> failure = start(stream)) return failure;
   try {
     std::thread(watch_device, sample_rate, stream).detach();
   } catch (...) {

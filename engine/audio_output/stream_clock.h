@@ -4,9 +4,11 @@
 // requests show the device's real pace. The clock therefore follows the
 // earliest of them, and creeps later slowly (a thousandth of the time that
 // passes) so that it keeps up with a device whose clock runs a little slow.
-// A request so late that everything asked for before it has been heard
-// means the device ran dry: that is an underrun, and the device plays on
-// from this request, so the clock starts again from it.
+// A request so late that the device must have run dry before its frames
+// came is an underrun, and the device plays on from this request, so the
+// clock starts again from it. A sound server asks for more once it holds
+// about half a buffer, plus what the sink holds (about a quarter), so a
+// request three quarters of a buffer late finds nothing left.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +29,7 @@ class StreamClock {
     const std::int64_t anchor = now - offset;
     if (!started_ || anchor < anchor_) {
       anchor_ = anchor;
-    } else if (anchor - anchor_ >= latency_ns_) {
+    } else if (anchor - anchor_ >= latency_ns_ / 4 * 3) {
       anchor_ = anchor;
       ++underruns_;
     } else {

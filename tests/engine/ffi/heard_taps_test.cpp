@@ -149,13 +149,14 @@ TEST(StreamClock, FollowsTheEarliestRequests) {
   EXPECT_EQ(clock.underruns(), 0u);
 }
 
-// A request that comes when everything asked for before it has been heard
-// is an underrun: the device ran dry, and plays on from that request. A
-// late request short of that is none.
+// A request three quarters of a buffer late comes after the device ran dry
+// (a server asks for more while it holds half a buffer, and the sink a
+// quarter): an underrun, and the device plays on from that request. A late
+// request short of that is none.
 TEST(StreamClock, CountsARequestAfterTheDeviceRanDryAsAnUnderrun) {
   constexpr double kRate = 1000.0;
   constexpr std::int64_t kMs = 1000000;
-  audio_output::StreamClock clock(kRate, 50 * kMs);
+  audio_output::StreamClock clock(kRate, 40 * kMs);
   struct Case {
     std::int64_t asked_ms;
     std::int64_t heard_ms;
@@ -163,13 +164,13 @@ TEST(StreamClock, CountsARequestAfterTheDeviceRanDryAsAnUnderrun) {
     const char* what;
   };
   const Case cases[] = {
-      {1000, 1050, 0, "the first buffer sets the pace"},
-      {1149, 1150, 0, "late by 49 ms: still heard in time"},
-      {1251, 1301, 1, "late by 51 ms: ran dry, heard from now on"},
-      {1351, 1401, 1, "on the new pace"},
-      {1451, 1501, 1, "on time"},
-      {1701, 1751, 2, "a long stall: one underrun"},
-      {1801, 1851, 2, "on time after it"},
+      {1000, 1040, 0, "the first buffer sets the pace"},
+      {1129, 1140, 0, "late by 29 ms: still heard in time"},
+      {1231, 1271, 1, "late by 31 ms: ran dry, heard from now on"},
+      {1331, 1371, 1, "on the new pace"},
+      {1431, 1471, 1, "on time"},
+      {1701, 1741, 2, "a long stall: one underrun"},
+      {1801, 1841, 2, "on time after it"},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(static_cast<double>(clock.on_buffer(c.asked_ms * kMs, 100)),
