@@ -74,7 +74,11 @@ echo "$(grep '^audio thread: ' "$tmp/probe.err")"
 # at first: after three seconds of capture more it runs at its pace.
 grown_by() { [ "$(file_size "$capture")" -ge $(( $1 + 3 * 48000 * 8 )) ]; }
 wait_until 60 grown_by "$(file_size "$capture")" || fail "the capture stalls"
-buffer_ms="$(sed -n 's/^audio thread: .*; device buffer [0-9]* frames (\([0-9]*\) ms)$/\1/p' "$tmp/probe.err")"
+# The device buffer as the first line gives it, or the last growth after
+# underruns on a busy machine.
+buffer_ms="$(sed -n -e 's/^audio thread: .*; device buffer [0-9]* frames (\([0-9]*\) ms)$/\1/p' \
+  -e 's/^audio output: after underruns the device buffer grew to [0-9]* frames (\([0-9]*\) ms);.*/\1/p' \
+  "$tmp/probe.err" | tail -n 1)"
 [ -n "$buffer_ms" ] || fail "the audio thread line does not give the device buffer: $(cat "$tmp/probe.err")"
 read -r buffer_us sink_us <<<"$(pactl list sink-inputs |
   awk '/Buffer Latency/ {b = $3} /Sink Latency/ {s = $3} END {print b + 0, s + 0}')"
