@@ -13,3 +13,8 @@ inline void await(const QFuture<void>& future) {
   watcher.setFuture(future);
   if (!future.isFinished()) loop.exec();
 }
+
+template <typename Result>
+void await(const QFuture<Result>& future) {
+  await(QFuture<void>(future));
+}

@@ -36,7 +36,7 @@ void DBusFileManager::showItems(const QStringList& fileUrls, Done done) {
 }
 
 void DBusFileManager::openFolder(const QUrl& folder) {
-  // The share still answers: the message the user saw names the file.
+  // The share fails all the same: the application then says where the file is.
   if (!QDesktopServices::openUrl(folder))
     qDebug().noquote() << QStringLiteral("share: cannot open ") + folder.toLocalFile();
 }

@@ -14,6 +14,13 @@ QStringList foldersOf(const QStringList& paths) {
   return folders;
 }
 
+// The next best thing to showing the files: their folders, each once. Whether
+// a folder really opened cannot be known (the opener runs on its own), so
+// the share fails all the same and the application says where the files are.
+void openFolders(FileManagerLink& link, const QStringList& paths) {
+  for (const QString& folder : foldersOf(paths)) link.openFolder(QUrl::fromLocalFile(folder));
+}
+
 }  // namespace
 
 SharePlugin::SharePlugin(std::shared_ptr<FileManagerLink> link) : _link(std::move(link)) {}
@@ -31,7 +38,8 @@ void SharePlugin::handle(const QString& method, const QVariantMap& arguments, Ch
   if (!_link->hasSessionBus()) {
     qDebug().noquote() << QStringLiteral("share: no session bus, cannot show ") +
                               paths.join(QStringLiteral(", "));
-    reply.answer(QString());
+    openFolders(*_link, paths);
+    reply.fail(QStringLiteral("no session bus"));
     return;
   }
 
@@ -42,12 +50,11 @@ void SharePlugin::handle(const QString& method, const QVariantMap& arguments, Ch
   // keeps that from being a cycle.
   std::weak_ptr<FileManagerLink> weakLink = _link;
   _link->showItems(urls, [weakLink, paths, reply](const QString& error) {
-    if (!error.isEmpty()) {
-      if (const auto link = weakLink.lock()) {
-        for (const QString& folder : foldersOf(paths))
-          link->openFolder(QUrl::fromLocalFile(folder));
-      }
+    if (error.isEmpty()) {
+      reply.answer(QString());
+      return;
     }
-    reply.answer(QString());
+    if (const auto link = weakLink.lock()) openFolders(*link, paths);
+    reply.fail(error);
   });
 }

@@ -6,9 +6,11 @@
 #include <memory>
 
 // Shares files the Linux way: the file manager opens with the files
-// selected, so that the user can pass them on. Without a file manager
-// service the files' folders open with the desktop's default handler.
-// Answers with empty text once the desktop has them; never blocks.
+// selected, so that the user can pass them on. Answers with empty text once
+// the file manager shows them; never blocks. Without a session bus or a file
+// manager service the files' folders are handed to the desktop's default
+// handler, and the request fails with the reason, so that the application
+// can tell the user where the files are.
 class SharePlugin final : public PlatformChannel {
  public:
   explicit SharePlugin(std::shared_ptr<FileManagerLink> link);

@@ -38,12 +38,20 @@ Item {
     function showMessage(text) {
         messages.show(text)
     }
+    // A snapshot file that could not be read in full is told of where its
+    // snapshots are missed: the first time the sheet shows after the file
+    // was kept aside.
+    function _tellOfUnreadableFile() {
+        const notice = library.takeUnreadableFileNotice()
+        if (notice) showMessage(notice)
+    }
 
     Component.onCompleted: library.load()
 
     SnapshotLibrary {
         id: library
         objectName: "snapshotLibrary"
+        onChanged: if (favoritesSheet.opened) root._tellOfUnreadableFile()
     }
 
     SnapshotActions {
@@ -94,6 +102,7 @@ Item {
         }
         onShareRequested: (snapshotId) => actions.shareSnapshot(snapshotId, T.Overlay.overlay)
         onDeleteRequested: (snapshotId) => actions.deleteSnapshot(snapshotId)
+        onOpened: root._tellOfUnreadableFile()
     }
 
     EditTagsDialog {

@@ -1,12 +1,29 @@
 #include "app/src/pages/share_sheet.h"
 
+#include "app/module/text_source.h"
+#include "app/src/pages/file_place.h"
 #include "app/src/platform/channel_registry.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QQuickItem>
 #include <QVariantMap>
 
 namespace shareSheet {
+
+namespace {
+
+// A path keeps its left-to-right order inside a right-to-left sentence.
+QString isolated(const QString& text) {
+  return QChar(0x2068) + text + QChar(0x2069);
+}
+
+}  // namespace
+
+Notices& Notices::instance() {
+  static Notices notices;
+  return notices;
+}
 
 std::optional<QRectF> originOf(const QQuickItem* overlay) {
   if (overlay == nullptr || overlay->window() == nullptr) return std::nullopt;
@@ -19,7 +36,12 @@ void shareFile(const QString& path, const QString& subject, const std::optional<
   if (origin) arguments.insert(QStringLiteral("origin"), *origin);
   ChannelRegistry::instance().request(
       channels::share, QString::fromLatin1(channels::shareFiles), arguments, [](const QVariant&) {},
-      [](const QString& error) { qDebug().noquote() << QStringLiteral("share: ") + error; });
+      [path](const QString& error) {
+        qDebug().noquote() << QStringLiteral("share: ") + error;
+        const FilePlace place = filePlace(QDir(path).absolutePath(), QDir::homePath());
+        emit Notices::instance().notShown(TextSource::instance().texts()->sharedFilePlace(
+            isolated(place.folder), isolated(place.name)));
+      });
 }
 
 }  // namespace shareSheet

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QRectF>
 #include <QString>
 
@@ -14,8 +15,22 @@ namespace shareSheet {
 // coordinates; nothing when there is no such layer or it is in no window.
 std::optional<QRectF> originOf(const QQuickItem* overlay);
 
-// Hands one file to the share sheet. Its answer is not used; a failure of
-// the channel is one debug line.
+// Hands one file to the share sheet. Its answer is not used. When the
+// desktop could not show the file, Notices tells where it is, and the
+// reason is one debug line.
 void shareFile(const QString& path, const QString& subject, const std::optional<QRectF>& origin);
+
+// The messages of shares that the desktop could not show: the file's folder
+// and name, in the program's current language. One for the process, so that
+// whoever shares a file, the screen that shows messages hears of it.
+class Notices : public QObject {
+  Q_OBJECT
+
+ public:
+  static Notices& instance();
+
+ signals:
+  void notShown(const QString& message);
+};
 
 }  // namespace shareSheet

@@ -6,6 +6,8 @@
 #include "app/src/pages/share_sheet.h"
 #include "app/src/pages/tag_list.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -13,9 +15,18 @@ namespace {
 const QString flacFormat = QStringLiteral("flac");
 const QString wavFormat = QStringLiteral("wav");
 
+void removeRecording(const QString& path) {
+  QFile file(path);
+  if (file.exists() && !file.remove())
+    qWarning().noquote() << QStringLiteral("删除录音文件失败: ") + file.errorString();
+}
+
 }  // namespace
 
-SnapshotActions::SnapshotActions(QObject* parent) : QObject(parent) {}
+SnapshotActions::SnapshotActions(QObject* parent) : QObject(parent) {
+  connect(&shareSheet::Notices::instance(), &shareSheet::Notices::notShown, this,
+          &SnapshotActions::messageRequested);
+}
 
 void SnapshotActions::setSound(SoundService* sound) {
   if (_sound == sound) return;
@@ -67,8 +78,17 @@ void SnapshotActions::saveFavorite(const QString& format, const QString& name,
   const QString suffix =
       path ? texts->withRecordingSuffix(recording::wholeSeconds(recording::snapshotSeconds))
            : QString();
-  const QString message = texts->savedSnapshot(trimmedName, suffix);
-  _library->save(preset).then(this, [this, message] { emit messageRequested(message); });
+  const QString saved = texts->savedSnapshot(trimmedName, suffix);
+  _library->save(preset).then(
+      this, [this, saved, texts, trimmedName, path](const SnapshotWrite& write) {
+        if (write.written()) {
+          emit messageRequested(saved);
+          return;
+        }
+        // The snapshot is not in the file, so nothing would ever delete its recording.
+        if (path) removeRecording(*path);
+        emit messageRequested(texts->snapshotNotSaved(trimmedName, write.error));
+      });
 }
 
 void SnapshotActions::loadSnapshot(const QString& id) {
@@ -100,9 +120,25 @@ QString SnapshotActions::tagsText(const QString& id) const {
 }
 
 void SnapshotActions::editTags(const QString& id, const QString& text) {
-  if (_library) _library->updateTags(id, splitTags(text));
+  if (!_library) return;
+  const QString name = _nameOf(id);
+  _tellIfNotWritten(name, _library->updateTags(id, splitTags(text)));
 }
 
 void SnapshotActions::deleteSnapshot(const QString& id) {
-  if (_library) _library->deleteSnapshot(id);
+  if (!_library) return;
+  const QString name = _nameOf(id);
+  _tellIfNotWritten(name, _library->deleteSnapshot(id));
+}
+
+QString SnapshotActions::_nameOf(const QString& id) const {
+  const auto preset = _library ? _library->find(id) : std::nullopt;
+  return preset ? preset->name : QString();
+}
+
+void SnapshotActions::_tellIfNotWritten(const QString& name, QFuture<SnapshotWrite> write) {
+  const auto texts = TextSource::instance().texts();
+  write.then(this, [this, texts, name](const SnapshotWrite& result) {
+    if (!result.written()) emit messageRequested(texts->snapshotChangeNotSaved(name, result.error));
+  });
 }

@@ -15,7 +15,9 @@
 // ten-second recording, and the favourites sheet's play, share, retag and
 // delete. The screen binds its current sound; results that the user sees
 // come back as `messageRequested`, in the program's current language
-// (TextSource), a new current sound as `snapshotLoaded`.
+// (TextSource), a new current sound as `snapshotLoaded`. Those messages
+// include where a shared file is when the desktop could not show it, for
+// the recordings made for sharing as well.
 class SnapshotActions : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -38,7 +40,8 @@ class SnapshotActions : public QObject {
 
   // Saves the current sound as the save dialog's result gave it: a name
   // that is blank once trimmed saves nothing. The message follows once the
-  // store has written the file.
+  // store has written the file; when it could not, the message says why and
+  // the snapshot's recording is removed.
   Q_INVOKABLE void saveFavorite(const QString& format, const QString& name, const QString& tags);
   // Makes the snapshot the current sound: its global values reach the engine
   // before its graph is loaded and started.
@@ -48,7 +51,8 @@ class SnapshotActions : public QObject {
   Q_INVOKABLE void shareSnapshot(const QString& id, QQuickItem* overlay);
   // The snapshot's tags as the tag dialog prefills them.
   Q_INVOKABLE QString tagsText(const QString& id) const;
-  // The tag dialog's text becomes the snapshot's tags.
+  // The tag dialog's text becomes the snapshot's tags. A change that could
+  // not be written is told of, with the reason, as for the delete below.
   Q_INVOKABLE void editTags(const QString& id, const QString& text);
   // No confirmation: the snapshot and its recording go at once.
   Q_INVOKABLE void deleteSnapshot(const QString& id);
@@ -63,6 +67,9 @@ class SnapshotActions : public QObject {
   void snapshotLoaded(const QString& graphJson);
 
  private:
+  QString _nameOf(const QString& id) const;
+  void _tellIfNotWritten(const QString& name, QFuture<SnapshotWrite> write);
+
   QPointer<SoundService> _sound;
   QPointer<SnapshotLibrary> _library;
   QString _currentGraph;

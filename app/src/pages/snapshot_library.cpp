@@ -1,9 +1,25 @@
 #include "app/src/pages/snapshot_library.h"
 
+#include "app/module/text_source.h"
+
+#include <type_traits>
+
 SnapshotLibrary::SnapshotLibrary(QObject* parent)
     : QObject(parent), _store(std::make_unique<SnapshotStore>()) {}
 
 SnapshotLibrary::~SnapshotLibrary() = default;
+
+template <typename Result>
+QFuture<Result> SnapshotLibrary::_notifyWhenDone(QFuture<Result> work) {
+  if constexpr (std::is_void_v<Result>) {
+    return work.then(this, [this] { emit changed(); });
+  } else {
+    return work.then(this, [this](const Result& result) {
+      emit changed();
+      return result;
+    });
+  }
+}
 
 int SnapshotLibrary::count() const {
   return static_cast<int>(_store->snapshots().size());
@@ -20,18 +36,21 @@ void SnapshotLibrary::load() {
   _notifyWhenDone(_store->load());
 }
 
-QFuture<void> SnapshotLibrary::save(const SoundPreset& preset) {
+QFuture<SnapshotWrite> SnapshotLibrary::save(const SoundPreset& preset) {
   return _notifyWhenDone(_store->save(preset));
 }
 
-QFuture<void> SnapshotLibrary::deleteSnapshot(const QString& id) {
+QFuture<SnapshotWrite> SnapshotLibrary::deleteSnapshot(const QString& id) {
   return _notifyWhenDone(_store->deleteSnapshot(id));
 }
 
-QFuture<void> SnapshotLibrary::updateTags(const QString& id, const QStringList& tags) {
+QFuture<SnapshotWrite> SnapshotLibrary::updateTags(const QString& id, const QStringList& tags) {
   return _notifyWhenDone(_store->updateTags(id, tags));
 }
 
-QFuture<void> SnapshotLibrary::_notifyWhenDone(QFuture<void> work) {
-  return work.then(this, [this] { emit changed(); });
+QString SnapshotLibrary::takeUnreadableFileNotice() {
+  const QString keptAs = _store->unreadableFileKeptAs();
+  if (keptAs.isEmpty() || keptAs == _noticeGivenFor) return {};
+  _noticeGivenFor = keptAs;
+  return TextSource::instance().texts()->snapshotFileKept(keptAs);
 }

@@ -31,15 +31,23 @@ class SnapshotLibrary : public QObject {
 
   // Reads the snapshot file; `changed` follows once the list is in.
   Q_INVOKABLE void load();
-  QFuture<void> save(const SoundPreset& preset);
-  QFuture<void> deleteSnapshot(const QString& id);
-  QFuture<void> updateTags(const QString& id, const QStringList& tags);
+  QFuture<SnapshotWrite> save(const SoundPreset& preset);
+  QFuture<SnapshotWrite> deleteSnapshot(const QString& id);
+  QFuture<SnapshotWrite> updateTags(const QString& id, const QStringList& tags);
+
+  // Once the snapshot file could not be read in full and was kept under a
+  // name of its own: the message that says so, in the program's current
+  // language, the first time it is asked for; empty otherwise.
+  Q_INVOKABLE QString takeUnreadableFileNotice();
 
  signals:
   void changed();
 
  private:
-  QFuture<void> _notifyWhenDone(QFuture<void> work);
+  template <typename Result>
+  QFuture<Result> _notifyWhenDone(QFuture<Result> work);
+
+  QString _noticeGivenFor;  // the kept name already told of
 
   std::unique_ptr<SnapshotStore> _store;
 };

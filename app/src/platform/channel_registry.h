@@ -16,7 +16,7 @@ namespace channels {
 inline const QString appInfo = QStringLiteral("murmel/app_info");
 inline constexpr char appInfoGetInfo[] = "getInfo";
 // Answers "shareFiles" {"paths": QStringList, "subject": QString, "origin": QRectF (optional,
-// global coordinates)} with empty text once the files have been handed to the desktop.
+// global coordinates)} with empty text once the desktop shows the files; fails when it could not.
 inline const QString share = QStringLiteral("murmel/share");
 inline constexpr char shareFiles[] = "shareFiles";
 }  // namespace channels

@@ -190,7 +190,7 @@ class SnapshotFileSax {
     return false;
   }
 
-  QList<SoundPreset>& snapshots() { return _snapshots; }
+  SnapshotFileContents& contents() { return _contents; }
   // Why the parse stopped; and whether the text is JSON that the format refuses.
   const std::string& error() const { return _error; }
   bool formatError() const { return _formatError; }
@@ -212,7 +212,8 @@ class SnapshotFileSax {
       case 0:
         return fail("snapshots.json does not hold a JSON array");
       case 1:
-        return fail("snapshot entry is not a JSON object");
+        passOver("snapshot entry is not a JSON object");
+        return true;
       case 2:
         fieldValue(value);
         return true;
@@ -329,7 +330,11 @@ class SnapshotFileSax {
         if (object) return fail("snapshots.json does not hold a JSON array");
         break;
       case 1:
-        if (!object) return fail("snapshot entry is not a JSON object");
+        if (!object) {
+          passOver("snapshot entry is not a JSON object");
+          skip();
+          break;
+        }
         _entry = Entry();
         break;
       case 2:
@@ -401,9 +406,19 @@ class SnapshotFileSax {
     if (_depth == 2) {
       _inParams = false;
     } else if (_depth == 1) {
-      _snapshots.append(finishEntry());
+      try {
+        _contents.snapshots.append(finishEntry());
+      } catch (const SnapshotFormatError& e) {
+        passOver(e.what());
+      }
     }
     return true;
+  }
+
+  // An element of the array that is not a snapshot is left out; the others still count.
+  void passOver(const std::string& problem) {
+    if (_contents.unreadable == 0) _contents.firstProblem = problem;
+    ++_contents.unreadable;
   }
 
   SoundPreset finishEntry() {
@@ -422,7 +437,7 @@ class SnapshotFileSax {
     return std::move(_entry.preset);
   }
 
-  QList<SoundPreset> _snapshots;
+  SnapshotFileContents _contents;
   Entry _entry;
   Field _field = Unknown;
   QString _paramKey;
@@ -437,15 +452,17 @@ class SnapshotFileSax {
 
 }  // namespace
 
-QList<SoundPreset> readSnapshotFile(QByteArrayView text) {
+SnapshotFileContents readSnapshotFile(QByteArrayView text) {
   // The file as the program writes it takes the quick way; any other is
   // read event by event.
   if (std::optional<QList<SoundPreset>> snapshots = scanSnapshotFile(text)) {
-    return std::move(*snapshots);
+    SnapshotFileContents contents;
+    contents.snapshots = std::move(*snapshots);
+    return contents;
   }
   SnapshotFileSax reader;
   const char* begin = text.data();
-  if (Json::sax_parse(begin, begin + text.size(), &reader)) return std::move(reader.snapshots());
+  if (Json::sax_parse(begin, begin + text.size(), &reader)) return std::move(reader.contents());
   if (reader.formatError()) throw SnapshotFormatError(reader.error());
   throw std::runtime_error(reader.error().empty() ? "malformed JSON" : reader.error());
 }

@@ -3,13 +3,14 @@
 #include "app/src/services/snapshot_file_reader.h"
 #include "app/src/services/snapshot_file_writer.h"
 #include "app/src/services/store_file.h"
+#include "app/src/services/unreadable_file.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPromise>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -27,46 +28,36 @@ void logRecordingDeleteFailure(const QString& error) {
   qWarning().noquote() << QStringLiteral("删除录音文件失败: ") + error;
 }
 
-// What a load found: no file, a list, or an error.
-struct LoadResult {
-  bool found = false;
-  QList<SoundPreset> snapshots;
-  QString error;
+using Done = std::shared_ptr<QPromise<SnapshotWrite>>;
+
+struct PendingChange {
+  SnapshotStore::Change apply;
+  Done done;
 };
 
-// Renames a file that failed to load out of the way, under a name no file
-// has, so that writing the list cannot destroy it.
-bool moveAside(const QString& path, QString* error) {
-  const QFileInfo info(path);
-  if (!info.exists() && !info.isSymLink()) return true;
-  const QString stem = info.absolutePath() + QStringLiteral("/snapshots-unreadable-") +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  for (int attempt = 1; attempt <= 100; ++attempt) {
-    const QString target = stem + (attempt > 1 ? QStringLiteral("-%1").arg(attempt) : QString()) +
-                           QStringLiteral(".json");
-    if (QFileInfo::exists(target)) continue;
+void removeRecordings(const QStringList& paths) {
+  for (const QString& path : paths) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir()) continue;  // already gone
     QFile file(path);
-    if (file.rename(target)) return true;
-    if (QFileInfo::exists(target)) continue;  // taken meanwhile
-    *error =
-        QStringLiteral("cannot move the unreadable snapshots.json aside: ") + file.errorString();
-    return false;
+    if (!file.remove()) logRecordingDeleteFailure(file.errorString());
   }
-  *error = QStringLiteral("cannot find a free name to move the unreadable snapshots.json aside");
-  return false;
 }
 
 }  // namespace
 
-// The state the file jobs share with the store: the list to write and what the file holds.
+// What the file holds and the changes on their way to it, shared by the
+// store and the jobs on the worker.
 struct SnapshotStore::FileState {
   QMutex mutex;
-  QList<SoundPreset> latest;  // the list as of the newest write request
-  quint64 latestRequest = 0;  // numbers the write requests
+  QList<SoundPreset> held;        // what the file holds, as far as it could be read
+  QList<PendingChange> inFlight;  // taken by the write in progress
+  QList<PendingChange> queued;    // asked for, not yet taken by a write
+  quint64 version = 0;            // moves on when the store must make its list again
+  QString keptAs;                 // the name an unreadable file was kept under
 
   // Touched by the worker only (its jobs never run at the same time).
-  quint64 writtenRequest = 0;   // newest request the file is known to hold
-  bool keepUnreadFile = false;  // the file on disk failed to load
+  bool moveUnreadFileAside = false;  // the file failed to load and no copy of it exists
 };
 
 SnapshotStore::SnapshotStore(QObject* parent)
@@ -83,43 +74,81 @@ QString SnapshotStore::_file(QString* error) {
   return folder + QStringLiteral("/snapshots.json");
 }
 
-QFuture<void> SnapshotStore::load() {
-  return _fileWork
-      .run([state = _fileState] {
-        LoadResult result;
-        const QString path = _file(&result.error);
-        if (path.isEmpty()) return result;
-        const QFileInfo info(path);
-        if (!info.exists() || info.isDir()) return result;
-        result.found = true;
-        FileBytes file;
-        if (file.open(path, &result.error)) {
-          try {
-            result.snapshots = readSnapshotFile(file.bytes());
-          } catch (const std::exception& e) {
-            result.error = QString::fromUtf8(e.what());
-          }
-        }
-        if (!result.error.isEmpty()) state->keepUnreadFile = true;
-        return result;
-      })
-      .then(this, [this](const LoadResult& result) {
-        if (!result.error.isEmpty()) {
-          logLoadFailure(result.error);
-          _snapshots.clear();
-        } else if (result.found) {
-          _snapshots = result.snapshots;
-        }
-      });
+void SnapshotStore::_catchUp() const {
+  QMutexLocker lock(&_fileState->mutex);
+  if (_fileState->version == _seenVersion) return;
+  _seenVersion = _fileState->version;
+  _snapshots = _fileState->held;
+  for (const PendingChange& change : _fileState->inFlight) change.apply(_snapshots);
+  for (const PendingChange& change : _fileState->queued) change.apply(_snapshots);
 }
 
-QFuture<void> SnapshotStore::save(const SoundPreset& preset) {
-  _snapshots.prepend(preset);
-  return _persist();
+QFuture<void> SnapshotStore::load() {
+  return _fileWork.runWrite([state = _fileState] {
+    QString error;
+    const QString path = _file(&error);
+    if (path.isEmpty()) {
+      logLoadFailure(error);
+      return;
+    }
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir()) return;
+
+    SnapshotFileContents contents;
+    QString keptAs;
+    FileBytes file;
+    const bool opened = file.open(path, &error);
+    if (opened) {
+      try {
+        contents = readSnapshotFile(file.bytes());
+        if (contents.unreadable > 0) {
+          error = QStringLiteral("%1 of %2 snapshots left out: %3")
+                      .arg(contents.unreadable)
+                      .arg(contents.unreadable + contents.snapshots.size())
+                      .arg(QString::fromStdString(contents.firstProblem));
+        }
+      } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+      }
+    }
+    if (!error.isEmpty()) {
+      logLoadFailure(error);
+      if (opened) {
+        // Kept now, while the file is still whole, so the user can be told where.
+        QString keepError;
+        keptAs = keepCopyAside(path, file.bytes(), &keepError);
+        if (keptAs.isEmpty()) logLoadFailure(keepError);
+      }
+      state->moveUnreadFileAside = keptAs.isEmpty();
+    }
+
+    QMutexLocker lock(&state->mutex);
+    state->held = std::move(contents.snapshots);
+    if (!keptAs.isEmpty()) state->keptAs = keptAs;
+    ++state->version;
+  });
+}
+
+QList<SoundPreset> SnapshotStore::snapshots() const {
+  _catchUp();
+  return _snapshots;
+}
+
+QString SnapshotStore::unreadableFileKeptAs() const {
+  QMutexLocker lock(&_fileState->mutex);
+  return _fileState->keptAs;
+}
+
+QFuture<SnapshotWrite> SnapshotStore::save(const SoundPreset& preset) {
+  return _change([preset](QList<SoundPreset>& snapshots) {
+    snapshots.prepend(preset);
+    return QStringList();
+  });
 }
 
 QList<SoundPreset> SnapshotStore::filter(const QString& query,
                                          const std::optional<QString>& tag) const {
+  _catchUp();
   const QString q = query.trimmed().toLower();
   QList<SoundPreset> matches;
   for (const SoundPreset& preset : _snapshots) {
@@ -134,6 +163,7 @@ QList<SoundPreset> SnapshotStore::filter(const QString& query,
 }
 
 QStringList SnapshotStore::allTags() const {
+  _catchUp();
   QStringList tags;
   QSet<QString> seen;
   for (const SoundPreset& preset : _snapshots) {
@@ -147,79 +177,101 @@ QStringList SnapshotStore::allTags() const {
   return tags;
 }
 
-QFuture<void> SnapshotStore::deleteSnapshot(const QString& id) {
-  QStringList recordings;
-  for (const SoundPreset& preset : _snapshots) {
-    if (preset.id == id && preset.wavPath && !preset.wavPath->isEmpty())
-      recordings.append(*preset.wavPath);
-  }
-  return _fileWork
-      .run([recordings] {
-        for (const QString& path : recordings) {
-          const QFileInfo info(path);
-          if (!info.exists() || info.isDir()) continue;  // already gone
-          QFile file(path);
-          if (!file.remove()) logRecordingDeleteFailure(file.errorString());
-        }
-      })
-      .then(this,
-            [this, id] {
-              _snapshots.removeIf([&](const SoundPreset& preset) { return preset.id == id; });
-              return _persist();
-            })
-      .unwrap();
-}
-
-QFuture<void> SnapshotStore::updateTags(const QString& id, const QStringList& tags) {
-  for (SoundPreset& preset : _snapshots) {
-    if (preset.id == id) {
-      preset = preset.copyWith(tags);
-      break;
+QFuture<SnapshotWrite> SnapshotStore::deleteSnapshot(const QString& id) {
+  return _change([id](QList<SoundPreset>& snapshots) {
+    QStringList recordings;
+    for (const SoundPreset& preset : snapshots) {
+      if (preset.id == id && preset.wavPath && !preset.wavPath->isEmpty())
+        recordings.append(*preset.wavPath);
     }
-  }
-  return _persist();
+    snapshots.removeIf([&](const SoundPreset& preset) { return preset.id == id; });
+    return recordings;
+  });
 }
 
-QFuture<void> SnapshotStore::_persist() {
+QFuture<SnapshotWrite> SnapshotStore::updateTags(const QString& id, const QStringList& tags) {
+  return _change([id, tags](QList<SoundPreset>& snapshots) {
+    for (SoundPreset& preset : snapshots) {
+      if (preset.id == id) {
+        preset = preset.copyWith(tags);
+        break;
+      }
+    }
+    return QStringList();
+  });
+}
+
+QFuture<SnapshotWrite> SnapshotStore::_change(Change change) {
+  _catchUp();
+  change(_snapshots);
+  auto done = std::make_shared<QPromise<SnapshotWrite>>();
+  done->start();
+  QFuture<SnapshotWrite> future = done->future();
   {
     QMutexLocker lock(&_fileState->mutex);
-    _fileState->latest = _snapshots;
-    ++_fileState->latestRequest;
+    _fileState->queued.append({std::move(change), done});
   }
-  return _fileWork.runWrite([state = _fileState] {
+  _fileWork.run([state = _fileState] {
+    // The list to write: what the file holds with every change asked for so
+    // far. A job that finds nothing queued had its changes written by an
+    // earlier one.
     QList<SoundPreset> snapshots;
-    quint64 request = 0;
     {
       QMutexLocker lock(&state->mutex);
-      request = state->latestRequest;
-      if (request <= state->writtenRequest) return;  // an earlier job already wrote this list
-      snapshots = state->latest;
+      if (state->queued.isEmpty()) return;
+      state->inFlight = std::move(state->queued);
+      state->queued.clear();
+      snapshots = state->held;
     }
+    QStringList freedRecordings;
+    for (const PendingChange& pending : std::as_const(state->inFlight))
+      freedRecordings += pending.apply(snapshots);
+
     QString error;
     const QString path = _file(&error);
-    if (path.isEmpty()) {
-      logSaveFailure(error);
-      return;
-    }
-    if (state->keepUnreadFile) {
-      if (!moveAside(path, &error)) {
-        logSaveFailure(error);
-        return;
+    if (!path.isEmpty() && state->moveUnreadFileAside) {
+      const QString keptAs = moveAside(path, &error);
+      if (error.isEmpty()) {
+        state->moveUnreadFileAside = false;
+        if (!keptAs.isEmpty()) {
+          QMutexLocker lock(&state->mutex);
+          state->keptAs = keptAs;
+        }
       }
-      state->keepUnreadFile = false;
     }
-    const auto make = [&snapshots](const PieceWriter& write, QString* makeError) {
-      try {
-        return writeSnapshotFile(snapshots, write);
-      } catch (const SnapshotFormatError& e) {
-        *makeError = QString::fromUtf8(e.what());
-        return false;
+    if (error.isEmpty()) {
+      const auto make = [&snapshots](const PieceWriter& write, QString* makeError) {
+        try {
+          return writeSnapshotFile(snapshots, write);
+        } catch (const SnapshotFormatError& e) {
+          *makeError = QString::fromUtf8(e.what());
+          return false;
+        }
+      };
+      if (!writeFileAtomicallyInPieces(path, make, &error) && error.isEmpty())
+        error = QStringLiteral("the file could not be written");
+    }
+
+    QList<PendingChange> finished;
+    {
+      QMutexLocker lock(&state->mutex);
+      if (error.isEmpty()) {
+        state->held = std::move(snapshots);
+      } else {
+        ++state->version;  // the list the store shows leaves these changes out
       }
-    };
-    if (!writeFileAtomicallyInPieces(path, make, &error)) {
-      logSaveFailure(error);
-      return;
+      finished = std::move(state->inFlight);
+      state->inFlight.clear();
     }
-    state->writtenRequest = request;
+    if (error.isEmpty()) {
+      removeRecordings(freedRecordings);
+    } else {
+      logSaveFailure(error);
+    }
+    for (const PendingChange& pending : finished) {
+      pending.done->addResult(SnapshotWrite{error});
+      pending.done->finish();
+    }
   });
+  return future;
 }

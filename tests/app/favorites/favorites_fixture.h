@@ -13,7 +13,8 @@
 #include <memory>
 #include <vector>
 
-// Stands in for the host's share sheet: keeps every request and answers at once.
+// Stands in for the host's share sheet: keeps every request and answers at
+// once, or fails as the host does where no file manager shows the file.
 class FakeShareSheet : public PlatformChannel {
  public:
   struct Call {
@@ -22,9 +23,14 @@ class FakeShareSheet : public PlatformChannel {
   };
   void handle(const QString& method, const QVariantMap& arguments, ChannelReply reply) override {
     calls.push_back({method, arguments});
-    reply.answer(QString());
+    if (showsFiles) {
+      reply.answer(QString());
+    } else {
+      reply.fail(QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"));
+    }
   }
   std::vector<Call> calls;
+  bool showsFiles = true;
 };
 
 // Every test gets the temporary home of the store tests (documents folder and
@@ -52,6 +58,10 @@ class FavoritesTest : public TempHomeTest {
   }
   static void await(const QFuture<void>& future) {
     ASSERT_TRUE(waitFor([&] { return future.isFinished(); }));
+  }
+  template <typename Result>
+  static void await(const QFuture<Result>& future) {
+    await(QFuture<void>(future));
   }
   // Runs the event loop for a while, for checks that nothing happens.
   static void settle() { QTest::qWait(100); }

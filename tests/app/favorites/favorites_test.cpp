@@ -161,6 +161,42 @@ TEST_F(FavoritesSheetTest, ShareHandsTheRecordingOverOrSaysItIsMissing) {
   EXPECT_EQ(messages[1].at(0).toString(), "Recording file not found");
 }
 
+TEST_F(FavoritesSheetTest, WhereTheDesktopShowsNothingTheMessageSaysWhereTheFileIs) {
+  const QString recording = writeRecording("2.wav");
+  add({preset("2", "Rec", {}, recording)});
+  share->showsFiles = false;
+  QSignalSpy messages(&actions, &SnapshotActions::messageRequested);
+  TextSource::instance().setLanguage(QStringLiteral("ru"));
+  actions.shareSnapshot("2", nullptr);
+  ASSERT_TRUE(waitFor([&] { return messages.size() == 1; }));
+  // The home folder is the test's own, so the folder shows as ~/Documents/recordings.
+  EXPECT_EQ(messages[0].at(0).toString(),
+            QStringLiteral("Не удалось показать файл — это \u20682.wav\u2069 в папке "
+                           "\u2068~/Documents/recordings\u2069"));
+}
+
+TEST_F(FavoritesSheetTest, ARetagOrDeleteThatDoesNotReachTheFileIsToldAndUndone) {
+  const QString recording = writeRecording("2.wav");
+  add({preset("1", "Keep", {"a"}), preset("2", "Gone", {}, recording)});
+  // A folder where the list should be refuses every write, root's included.
+  const QString list = documents() + "/snapshots.json";
+  ASSERT_TRUE(QFile::remove(list));
+  ASSERT_TRUE(QDir().mkpath(list));
+  QSignalSpy messages(&actions, &SnapshotActions::messageRequested);
+
+  actions.editTags("1", "b, c");
+  actions.deleteSnapshot("2");
+  ASSERT_TRUE(waitFor([&] { return messages.size() == 2; }));
+  EXPECT_EQ(messages[0].at(0).toString(),
+            "The change to snapshot \"Keep\" was not saved: Is a directory");
+  EXPECT_EQ(messages[1].at(0).toString(),
+            "The change to snapshot \"Gone\" was not saved: Is a directory");
+  model.rebuild();
+  EXPECT_EQ(names(), QStringList({"Gone", "Keep"}));
+  EXPECT_EQ(library.find("1")->tags, QStringList({"a"}));
+  EXPECT_TRUE(QFileInfo::exists(recording));
+}
+
 // Through a fake engine that logs its calls: the snapshot's global values,
 // the defaults filled in, go out before its graph is loaded and played.
 TEST_F(FavoritesSheetTest, PlaySendsTheGlobalValuesBeforeTheGraph) {

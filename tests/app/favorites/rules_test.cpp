@@ -1,6 +1,7 @@
 // The rules with numbers and texts of saving, recording and the favourites
 // sheet, as tables.
 #include "app/l10n/text_language.h"
+#include "app/src/pages/file_place.h"
 #include "app/src/pages/recording_files.h"
 #include "app/src/pages/recording_rules.h"
 #include "app/src/pages/snapshot_date_line.h"
@@ -110,6 +111,33 @@ TEST(SnapshotDateLine, RecordingLengthUsesTheLanguagesPattern) {
   EXPECT_EQ(snapshotDateLine(preset, *textsInLanguage("zh")), "3/7 9:05 · 录音 9s");
   // A language without texts of its own reads English.
   EXPECT_EQ(snapshotDateLine(preset, *textsInLanguage("ko")), "3/7 9:05 · rec 9s");
+}
+
+TEST(FilePlace, TheHomeFolderIsATildeAtAWholeFolderName) {
+  struct Case {
+    const char* path;
+    const char* home;
+    const char* folder;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/home/anna/Documents/recordings/record_1.wav", "/home/anna", "~/Documents/recordings",
+       "record_1.wav"},
+      {"/home/anna/take.flac", "/home/anna", "~", "take.flac"},
+      {"/home/anna/take.flac", "/home/anna/", "~", "take.flac"},
+      {"/home/anna2/take.wav", "/home/anna", "/home/anna2", "take.wav"},
+      {"/home/take.wav", "/home/anna", "/home", "take.wav"},
+      {"/take.wav", "/home/anna", "/", "take.wav"},
+      {"/srv/take.wav", "/", "/srv", "take.wav"},
+      {"/srv/take.wav", "", "/srv", "take.wav"},
+      {"/home/anna//Documents/./x/../$(rm -rf ~) 1.wav", "/home/anna", "~/Documents",
+       "$(rm -rf ~) 1.wav"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(filePlace(QString::fromUtf8(c.path), QString::fromUtf8(c.home)),
+              (FilePlace{QString::fromUtf8(c.folder), QString::fromUtf8(c.name)}))
+        << c.path << " in " << c.home;
+  }
 }
 
 }  // namespace

@@ -140,4 +140,18 @@ TEST_F(SaveTest, AFailedWriteSavesWithoutRecordingAndLogsOneLine) {
       << logs().join('\n').toStdString();
 }
 
+TEST_F(SaveTest, ASnapshotListThatCannotBeWrittenIsToldAndLeavesNoRecording) {
+  start(TONALITH_LIBRARY);
+  // A folder where the list should be refuses the write, root's included;
+  // the recordings folder beside it takes the recording.
+  ASSERT_TRUE(QDir().mkpath(documents() + "/snapshots.json"));
+  TextSource::instance().setLanguage(QStringLiteral("de"));
+  EXPECT_EQ(save(QStringLiteral("wav"), QStringLiteral("Wind"), QString()),
+            QStringLiteral("Snapshot „Wind\" wurde nicht gespeichert: Is a directory"));
+  EXPECT_EQ(library.count(), 0);
+  EXPECT_TRUE(QDir(recordings()).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(logs().filter(QStringLiteral("快照保存失败: Is a directory")).size(), 1)
+      << logs().join('\n').toStdString();
+}
+
 }  // namespace

@@ -309,5 +309,38 @@ Item {
             compare(snackBar().text, "Recording file not found")
             compare(hooks.takeShareCalls().length, 0)
         }
+
+        function test_brokenSnapshotIsLeftOutAndTheSheetSaysWhereTheFileIsKept() {
+            const broken = snapshot("2", "Broken", [])
+            broken.seed = 0.5
+            const text = JSON.stringify([snapshot("3", "Three", []), broken, snapshot("1", "One", [])])
+            hooks.writeText(documents + "/snapshots.json", text)
+            features = createTemporaryObject(featuresComponent, root, {
+                sound: hooks.missingSound(), currentGraph: "", hasCurrentSound: false
+            })
+            tryCompare(features.library, "count", 2)
+            // Kept byte for byte as soon as it was read.
+            const kept = hooks.listFiles(documents).filter((name) => name.startsWith("snapshots-unreadable-"))
+            compare(kept.length, 1)
+            compare(hooks.readText(documents + "/" + kept[0]), text)
+            verify(!snackBar().visible)
+
+            TextSource.language = "ar"
+            features.showFavorites()
+            tryCompare(sheet(), "opened", true)
+            compare(rowNames(), ["Three", "One"])
+            tryCompare(snackBar(), "visible", true)
+            compare(snackBar().text, "تعذّرت قراءة ملف اللقطات بالكامل؛ احتُفظ به باسم " + kept[0])
+
+            // Told once a run.
+            snackBar().close()
+            tryCompare(snackBar(), "visible", false)
+            sheet().close()
+            tryCompare(sheet(), "visible", false)
+            features.showFavorites()
+            tryCompare(sheet(), "opened", true)
+            wait(100)
+            verify(!snackBar().visible)
+        }
     }
 }

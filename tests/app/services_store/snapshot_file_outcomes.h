@@ -2,8 +2,8 @@
 
 // What two ways of reading a snapshot file make of the same text, for tests
 // that compare them: the whole-tree reading (the file parsed whole, then each
-// element with SoundPreset::fromJson) and the program's reader. Either the
-// snapshots or "refused".
+// element with SoundPreset::fromJson, leaving out those it refuses) and the
+// program's reader. Either the snapshots and the count left out, or "refused".
 #include "app/src/services/snapshot_file_reader.h"
 
 #include <nlohmann/json.hpp>
@@ -12,15 +12,26 @@
 #include <string>
 #include <variant>
 
-using SnapshotFileOutcome = std::variant<QList<SoundPreset>, std::string>;
+struct ReadSnapshots {
+  QList<SoundPreset> snapshots;
+  int unreadable = 0;
+  friend bool operator==(const ReadSnapshots&, const ReadSnapshots&) = default;
+};
+using SnapshotFileOutcome = std::variant<ReadSnapshots, std::string>;
 
 inline SnapshotFileOutcome viaTree(const std::string& text) {
   try {
     const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text);
     if (!json.is_array()) return std::string("refused");
-    QList<SoundPreset> snapshots;
-    for (const auto& element : json) snapshots.append(SoundPreset::fromJson(element));
-    return snapshots;
+    ReadSnapshots read;
+    for (const auto& element : json) {
+      try {
+        read.snapshots.append(SoundPreset::fromJson(element));
+      } catch (const SnapshotFormatError&) {
+        ++read.unreadable;
+      }
+    }
+    return read;
   } catch (const std::exception&) {
     return std::string("refused");
   }
@@ -28,7 +39,9 @@ inline SnapshotFileOutcome viaTree(const std::string& text) {
 
 inline SnapshotFileOutcome viaReader(const std::string& text) {
   try {
-    return readSnapshotFile(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    SnapshotFileContents read =
+        readSnapshotFile(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    return ReadSnapshots{std::move(read.snapshots), read.unreadable};
   } catch (const std::exception&) {
     return std::string("refused");
   }

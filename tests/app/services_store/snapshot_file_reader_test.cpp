@@ -97,13 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"extreme seeds",
                  "[" + entryWith(replacedSeed, R"("seed":9223372036854775807)") + "," +
                      entryWith(replacedSeed, R"("seed":-9223372036854775808)") + "]"},
-        // Refused alike.
+        // The whole file refused alike.
         FileCase{"not JSON", "not json"}, FileCase{"nothing", ""}, FileCase{"an object", entry},
-        FileCase{"a number", "5"}, FileCase{"an element that is a number", "[1]"},
-        FileCase{"a nested array", "[[]]"}, FileCase{"cut short", "[" + entry},
+        FileCase{"a number", "5"}, FileCase{"cut short", "[" + entry},
         FileCase{"trailing comma", "[" + entry + ",]"},
         FileCase{"trailing text", "[" + entry + "] x"},
         FileCase{"bad UTF-8", "[" + entryWith("Rain", "R\xff\xfe") + "]"},
+        // One element left out alike, the others read.
+        FileCase{"an element that is a number", "[1," + entry + "]"},
+        FileCase{"a nested array", "[[[1],{}]," + entry + "]"},
         FileCase{"a key twice, the last one bad",
                  "[" + entryWith(replacedSeed, R"("seed":0,"seed":0.5)") + "]"},
         FileCase{"seed with a fraction", "[" + entryWith(replacedSeed, R"("seed":0.0)") + "]"},
@@ -136,7 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"tags a string", "[" + entryWith(tags, R"("tags":"rain")") + "]"},
         FileCase{"tags an object", "[" + entryWith(tags, R"("tags":{"a":"b"})") + "]"},
         FileCase{"a good entry, then a bad one",
-                 "[" + entry + "," + entryWith(replacedSeed, R"("seed":"0")") + "]"}),
+                 "[" + entry + "," + entryWith(replacedSeed, R"("seed":"0")") + "]"},
+        FileCase{"six good entries around a seed of 0.5",
+                 "[" + entry + "," + entry + "," + entry + "," +
+                     entryWith(replacedSeed, R"("seed":0.5)") + "," + entry + "," + entry + "," +
+                     entry + "]"}),
     [](const ::testing::TestParamInfo<FileCase>& info) {
       std::string name;
       for (const char c : std::string(info.param.label)) name += std::isalnum(c) ? c : '_';
@@ -151,7 +157,7 @@ TEST(SnapshotFileReader, ReadsWhatTheProgramWrites) {
   other.globalParams.clear();
   const std::string file = "[" + preset.toJson().dump() + "," + other.toJson().dump() + "]";
   const QList<SoundPreset> read =
-      readSnapshotFile(QByteArrayView(file.data(), static_cast<qsizetype>(file.size())));
+      readSnapshotFile(QByteArrayView(file.data(), static_cast<qsizetype>(file.size()))).snapshots;
   EXPECT_EQ(read, QList<SoundPreset>({preset, other}));
   EXPECT_EQ(read.first().graphJson, QByteArrayLiteral("{\n  \"nodes\": []\n}"));
 }
@@ -162,7 +168,7 @@ TEST(SnapshotFileReader, NestingDeeperThanAStackCouldFollow) {
   const std::string file = "[" + entryWith(tags, R"("tags":[)" + nested + "]") + "," +
                            entryWith(replacedSeed, R"("seed":0,"extra":)" + nested) + "]";
   const QList<SoundPreset> read =
-      readSnapshotFile(QByteArrayView(file.data(), static_cast<qsizetype>(file.size())));
+      readSnapshotFile(QByteArrayView(file.data(), static_cast<qsizetype>(file.size()))).snapshots;
   ASSERT_EQ(read.size(), 2);
   EXPECT_EQ(read[0].tags, QStringList{QString::fromStdString(nested)});
 }

@@ -69,7 +69,7 @@ TEST_P(ScannerMatchesTheTree, File) {
   EXPECT_EQ(scanned.has_value(), GetParam().quick) << text;
   if (scanned) {
     ASSERT_EQ(tree.index(), 0u) << text;
-    EXPECT_EQ(*scanned, std::get<0>(tree)) << text;
+    EXPECT_EQ(ReadSnapshots{*scanned}, std::get<0>(tree)) << text;
   }
   const Outcome reader = viaReader(text);
   ASSERT_EQ(reader.index(), tree.index()) << text;

@@ -118,6 +118,44 @@ TEST_F(SnapshotStoreTest, UnreadableFileEmptiesTheListAndStaysAsItWas) {
   }
 }
 
+TEST_F(SnapshotStoreTest, BrokenSnapshotsAreLeftOutAndTheFileIsKeptAsItWas) {
+  QList<SoundPreset> good;
+  Json array = Json::array();
+  for (int i = 1; i <= 7; ++i) {
+    const SoundPreset s = preset(QString::number(i), QStringLiteral("Sound %1").arg(i));
+    Json entry = s.toJson();
+    if (i == 4) {
+      entry["seed"] = 0.5;
+    } else {
+      good.append(s);
+    }
+    array.push_back(entry);
+  }
+  const QByteArray broken = QByteArray::fromStdString(array.dump(2));
+  writeFile(snapshotsFile(), broken);
+
+  // Kept at once, and only once while the file stays as it is.
+  for (int start = 0; start < 2; ++start) {
+    clearLogs();
+    SnapshotStore store;
+    await(store.load());
+    EXPECT_EQ(store.snapshots(), good);
+    expectOneLog(QStringLiteral("快照加载失败: 1 of 7 snapshots left out: "));
+    ASSERT_EQ(asideFiles(), QStringList{store.unreadableFileKeptAs()});
+    EXPECT_EQ(readFile(documents() + '/' + store.unreadableFileKeptAs()), broken);
+    EXPECT_EQ(readFile(snapshotsFile()), broken);
+  }
+
+  SnapshotStore store;
+  await(store.load());
+  await(store.updateTags(QStringLiteral("2"), {"kept"}));
+  await(store.save(preset("8", "New")));
+  EXPECT_EQ(fileContents(), store.snapshots());
+  EXPECT_EQ(store.snapshots().size(), 7);
+  ASSERT_EQ(asideFiles().size(), 1);
+  EXPECT_EQ(readFile(documents() + '/' + asideFiles().front()), broken);
+}
+
 TEST_F(SnapshotStoreTest, FailedFileIsMovedAsideBeforeTheFirstWrite) {
   const QByteArray broken =
       fileOf({preset("1", "Precious")}).replace(R"("seed":0)", R"("seed":"zero")");
@@ -161,18 +199,19 @@ TEST_F(SnapshotStoreTest, BlockingWaitOnAWriteNeverRunsItBesideTheLoad) {
   store.save(preset("1", "New")).waitForFinished();
   await(loading);
   // The write waited for the failed load, so that file went aside first.
-  EXPECT_EQ(QDir(documents())
-                .entryList({QStringLiteral("snapshots-unreadable-*.json")}, QDir::System)
-                .size(),
-            1);
+  EXPECT_EQ(
+      QDir(documents())
+          .entryList({QStringLiteral("snapshots-unreadable-*.json")}, QDir::Files | QDir::System)
+          .size(),
+      1);
   EXPECT_EQ(namesOf(fileContents()), QStringList({"New"}));
 }
 
 TEST_F(SnapshotStoreTest, TwoSavesInARowPutTheSecondFirst) {
   SnapshotStore store;
   await(store.load());
-  QFuture<void> first = store.save(preset("1", "First"));
-  QFuture<void> second = store.save(preset("2", "Second"));
+  QFuture<SnapshotWrite> first = store.save(preset("1", "First"));
+  QFuture<SnapshotWrite> second = store.save(preset("2", "Second"));
   await(first);
   await(second);
   EXPECT_EQ(namesOf(store.snapshots()), QStringList({"Second", "First"}));
@@ -182,14 +221,14 @@ TEST_F(SnapshotStoreTest, TwoSavesInARowPutTheSecondFirst) {
 TEST_F(SnapshotStoreTest, ManyChangesInFlightEndWithTheNewestList) {
   SnapshotStore store;
   await(store.load());
-  QList<QFuture<void>> pending;
+  QList<QFuture<SnapshotWrite>> pending;
   for (int i = 0; i < 40; ++i) {
     const QString id = QString::number(i);
     pending.append(store.save(preset(id, QStringLiteral("Sound %1").arg(i))));
     if (i % 3 == 0) pending.append(store.updateTags(id, {QStringLiteral("t%1").arg(i)}));
     if (i % 5 == 4) pending.append(store.deleteSnapshot(QString::number(i - 2)));
   }
-  for (const QFuture<void>& future : pending) await(future);
+  for (const QFuture<SnapshotWrite>& future : pending) await(future);
   EXPECT_EQ(store.snapshots().size(), 32);
   EXPECT_EQ(fileContents(), store.snapshots());
   EXPECT_TRUE(logs().isEmpty()) << logs().join('\n').toStdString();
@@ -206,27 +245,50 @@ TEST_F(SnapshotStoreTest, ExtraKeysAreDroppedWhenTheFileIsRewritten) {
   EXPECT_EQ(readFile(snapshotsFile()), fileOf({preset("1", "Kept")}));
 }
 
-TEST_F(SnapshotStoreTest, FailedWriteKeepsTheChangeUntilTheNextWrite) {
-  ASSERT_TRUE(QDir(documents()).removeRecursively());
+TEST_F(SnapshotStoreTest, FailedWriteIsToldAndTheListIsAgainWhatTheFileHolds) {
   SnapshotStore store;
   await(store.load());
-  await(store.save(preset("1", "Unsaved")));
-  expectOneLog(QStringLiteral("快照保存失败: "));
-  EXPECT_EQ(namesOf(store.snapshots()), QStringList({"Unsaved"}));
-  EXPECT_FALSE(QFileInfo::exists(documents()));  // the store does not create the folder
+  ASSERT_TRUE(store.save(preset("1", "Saved")).result().written());
 
+  // A folder where the list should be refuses the write, root included.
+  ASSERT_TRUE(QFile::remove(snapshotsFile()));
+  ASSERT_TRUE(QDir().mkpath(snapshotsFile()));
+  clearLogs();
+  const SnapshotWrite write = store.save(preset("2", "Unsaved")).result();
+  EXPECT_EQ(write.error, QStringLiteral("Is a directory"));
+  EXPECT_EQ(logs(), QStringList{QStringLiteral("快照保存失败: Is a directory")});
+  EXPECT_EQ(namesOf(store.snapshots()), QStringList({"Saved"}));
+  EXPECT_FALSE(store.updateTags(QStringLiteral("1"), {"x"}).result().written());
+  EXPECT_TRUE(store.snapshots()[0].tags.isEmpty());
+
+  // A failed delete keeps the snapshot and its recording.
+  const QString recording = documents() + QStringLiteral("/3.wav");
+  writeFile(recording, "RIFF");
+  ASSERT_TRUE(QDir(snapshotsFile()).removeRecursively());
+  ASSERT_TRUE(store.save(preset("3", "Recorded", {}, recording)).result().written());
+  ASSERT_TRUE(QFile::remove(snapshotsFile()));
+  ASSERT_TRUE(QDir().mkpath(snapshotsFile()));
+  EXPECT_FALSE(store.deleteSnapshot(QStringLiteral("3")).result().written());
+  EXPECT_EQ(namesOf(store.snapshots()), QStringList({"Recorded", "Saved"}));
+  EXPECT_TRUE(QFileInfo::exists(recording));
+
+  // Without a documents folder nothing is written either.
+  ASSERT_TRUE(QDir(documents()).removeRecursively());
+  EXPECT_FALSE(store.save(preset("4", "Nowhere")).result().written());
+  EXPECT_FALSE(QFileInfo::exists(documents()));  // the store does not create the folder
   ASSERT_TRUE(QDir().mkpath(documents()));
-  await(store.save(preset("2", "Saved")));
-  EXPECT_EQ(namesOf(fileContents()), QStringList({"Saved", "Unsaved"}));
+  ASSERT_TRUE(store.save(preset("5", "Later")).result().written());
+  EXPECT_EQ(namesOf(fileContents()), QStringList({"Later", "Recorded", "Saved"}));
 }
 
-TEST_F(SnapshotStoreTest, AFullDiskIsLoggedWithTheSystemsText) {
+TEST_F(SnapshotStoreTest, AFullDiskIsToldWithTheSystemsText) {
   if (!QFileInfo(QStringLiteral("/dev/full")).exists()) GTEST_SKIP() << "no /dev/full";
   ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), snapshotsFile()));
   SnapshotStore store;
-  await(store.save(preset("1", "Unsaved")));
+  EXPECT_EQ(store.save(preset("1", "Unsaved")).result().error,
+            QStringLiteral("No space left on device"));
   EXPECT_EQ(logs(), QStringList{QStringLiteral("快照保存失败: No space left on device")});
-  EXPECT_EQ(namesOf(store.snapshots()), QStringList({"Unsaved"}));
+  EXPECT_TRUE(store.snapshots().isEmpty());
 }
 
 TEST_F(SnapshotStoreTest, ListWithANonFiniteNumberIsNotWritten) {
@@ -238,9 +300,10 @@ TEST_F(SnapshotStoreTest, ListWithANonFiniteNumberIsNotWritten) {
   SoundPreset bad = preset("2", "Bad");
   bad.globalParams.append(
       {QStringLiteral("master_drive"), std::numeric_limits<double>::quiet_NaN()});
-  await(store.save(bad));
+  EXPECT_FALSE(store.save(bad).result().written());
   expectOneLog(QStringLiteral("快照保存失败: "));
   EXPECT_EQ(readFile(snapshotsFile()), before);
+  EXPECT_EQ(namesOf(store.snapshots()), QStringList({"Good"}));
 }
 
 // ---- Queries ------------------------------------------------------------

@@ -95,6 +95,10 @@ class TempHomeTest : public ::testing::Test {
   static void await(const QFuture<void>& future) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 10000));
   }
+  template <typename Result>
+  static void await(const QFuture<Result>& future) {
+    await(QFuture<void>(future));
+  }
 
   static QByteArray readFile(const QString& path) {
     QFile file(path);

@@ -44,6 +44,8 @@ class RecordingDBusFileManager final : public FileManagerLink {
 struct Answer {
   int count = 0;
   QVariant value;
+  int failures = 0;
+  QString error;
 };
 
 void share(ChannelRegistry& registry, const QString& path, Answer& answer) {
@@ -53,7 +55,10 @@ void share(ChannelRegistry& registry, const QString& path, Answer& answer) {
         ++answer.count;
         answer.value = v;
       },
-      [](const QString& error) { ADD_FAILURE() << error.toStdString(); });
+      [&answer](const QString& error) {
+        ++answer.failures;
+        answer.error = error;
+      });
 }
 
 TEST(PrivateBus, TheFileManagerGetsTheFileUrls) {
@@ -81,7 +86,7 @@ TEST(PrivateBus, TheFileManagerGetsTheFileUrls) {
   QDBusConnection::disconnectFromBus("fake-file-manager");
 }
 
-TEST(PrivateBus, WithoutFileManagerTheFolderOpens) {
+TEST(PrivateBus, WithoutFileManagerTheFolderOpensAndTheShareFails) {
   ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(
       "org.freedesktop.FileManager1"));
   auto link = std::make_shared<RecordingDBusFileManager>();
@@ -89,19 +94,23 @@ TEST(PrivateBus, WithoutFileManagerTheFolderOpens) {
   registry.registerChannel(channels::share, std::make_shared<SharePlugin>(link));
   Answer answer;
   share(registry, "/tmp/murmel/take.wav", answer);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return answer.count == 1; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answer.failures == 1; }, 10000));
+  EXPECT_TRUE(answer.error.startsWith("org.freedesktop.DBus.Error.ServiceUnknown"))
+      << answer.error.toStdString();
+  EXPECT_EQ(answer.count, 0);
   EXPECT_EQ(link->opened, QList<QUrl>({QUrl::fromLocalFile("/tmp/murmel")}));
 }
 
-TEST(NoBus, TheRequestIsAnsweredAnyway) {
+TEST(NoBus, TheFolderIsOfferedAndTheShareFails) {
   auto link = std::make_shared<RecordingDBusFileManager>();
   EXPECT_FALSE(link->hasSessionBus());
   ChannelRegistry registry;
   registry.registerChannel(channels::share, std::make_shared<SharePlugin>(link));
   Answer answer;
   share(registry, "/tmp/murmel/take.wav", answer);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return answer.count == 1; }, 10000));
-  EXPECT_TRUE(link->opened.isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answer.failures == 1; }, 10000));
+  EXPECT_EQ(answer.error, "no session bus");
+  EXPECT_EQ(link->opened, QList<QUrl>({QUrl::fromLocalFile("/tmp/murmel")}));
 }
 
 }  // namespace

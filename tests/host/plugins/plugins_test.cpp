@@ -122,7 +122,7 @@ TEST_F(SharePluginTest, ShowsTheFilesInTheFileManagerAndAnswersOnceItHasThem) {
   EXPECT_TRUE(loggedLines.isEmpty());
 }
 
-TEST_F(SharePluginTest, WithoutFileManagerOpensEachFolderOnce) {
+TEST_F(SharePluginTest, WithoutFileManagerOpensEachFolderOnceAndFails) {
   Outcome out;
   share({"/data/a/one.flac", "/data/b/two.wav", "/data/a/three.wav"}, out);
   ASSERT_TRUE(desktop->pending);
@@ -130,8 +130,9 @@ TEST_F(SharePluginTest, WithoutFileManagerOpensEachFolderOnce) {
   QCoreApplication::processEvents();
   EXPECT_EQ(desktop->opened,
             QList<QUrl>({QUrl::fromLocalFile("/data/a"), QUrl::fromLocalFile("/data/b")}));
-  EXPECT_EQ(out.answers, 1);
-  EXPECT_EQ(out.value.toString(), QString());
+  EXPECT_EQ(out.answers, 0);
+  EXPECT_EQ(out.failures, 1);
+  EXPECT_EQ(out.error, "org.freedesktop.DBus.Error.ServiceUnknown: no such name");
 }
 
 TEST_F(SharePluginTest, RelativePathsBecomeAbsoluteUrls) {
@@ -143,14 +144,14 @@ TEST_F(SharePluginTest, RelativePathsBecomeAbsoluteUrls) {
                              .toString(QUrl::FullyEncoded)}));
 }
 
-TEST_F(SharePluginTest, WithoutSessionBusAnswersAndLogsOneLine) {
+TEST_F(SharePluginTest, WithoutSessionBusOpensTheFolderFailsAndLogsOneLine) {
   desktop->bus = false;
   Outcome out;
   share({"/tmp/take.wav"}, out);
-  EXPECT_EQ(out.answers, 1);
-  EXPECT_EQ(out.value.toString(), QString());
+  EXPECT_EQ(out.failures, 1);
+  EXPECT_EQ(out.error, "no session bus");
   EXPECT_TRUE(desktop->shown.isEmpty());
-  EXPECT_TRUE(desktop->opened.isEmpty());
+  EXPECT_EQ(desktop->opened, QList<QUrl>({QUrl::fromLocalFile("/tmp")}));
   ASSERT_EQ(loggedLines.size(), 1);
   EXPECT_TRUE(loggedLines.front().contains("/tmp/take.wav")) << loggedLines.front().toStdString();
 }
