@@ -18,3 +18,9 @@ FilePlace filePlace(const QString& path, const QString& home) {
   }
   return place;
 }
+
+QString asLeftToRight(const QString& text) {
+  // Left-to-right marks on both sides: the neutral characters at its ends
+  // ("~", "/") then take its direction.
+  return QChar(0x200E) + text + QChar(0x200E);
+}

@@ -14,3 +14,8 @@ struct FilePlace {
 // never shortened). A folder is shortened only at a whole folder name:
 // /home/anna2 is not inside /home/anna.
 FilePlace filePlace(const QString& path, const QString& home);
+
+// A path or a file name inside a sentence: embedded left to right, so that
+// it keeps its order ("~/Documents", not "/Documents~") in a right-to-left
+// language.
+QString asLeftToRight(const QString& text);

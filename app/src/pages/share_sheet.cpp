@@ -11,15 +11,6 @@
 
 namespace shareSheet {
 
-namespace {
-
-// A path keeps its left-to-right order inside a right-to-left sentence.
-QString isolated(const QString& text) {
-  return QChar(0x2068) + text + QChar(0x2069);
-}
-
-}  // namespace
-
 Notices& Notices::instance() {
   static Notices notices;
   return notices;
@@ -40,7 +31,7 @@ void shareFile(const QString& path, const QString& subject, const std::optional<
         qDebug().noquote() << QStringLiteral("share: ") + error;
         const FilePlace place = filePlace(QDir(path).absolutePath(), QDir::homePath());
         emit Notices::instance().notShown(TextSource::instance().texts()->sharedFilePlace(
-            isolated(place.folder), isolated(place.name)));
+            asLeftToRight(place.folder), asLeftToRight(place.name)));
       });
 }
 

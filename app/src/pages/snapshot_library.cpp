@@ -1,6 +1,7 @@
 #include "app/src/pages/snapshot_library.h"
 
 #include "app/module/text_source.h"
+#include "app/src/pages/file_place.h"
 
 #include <type_traits>
 
@@ -52,5 +53,5 @@ QString SnapshotLibrary::takeUnreadableFileNotice() {
   const QString keptAs = _store->unreadableFileKeptAs();
   if (keptAs.isEmpty() || keptAs == _noticeGivenFor) return {};
   _noticeGivenFor = keptAs;
-  return TextSource::instance().texts()->snapshotFileKept(keptAs);
+  return TextSource::instance().texts()->snapshotFileKept(asLeftToRight(keptAs));
 }

@@ -171,8 +171,8 @@ TEST_F(FavoritesSheetTest, WhereTheDesktopShowsNothingTheMessageSaysWhereTheFile
   ASSERT_TRUE(waitFor([&] { return messages.size() == 1; }));
   // The home folder is the test's own, so the folder shows as ~/Documents/recordings.
   EXPECT_EQ(messages[0].at(0).toString(),
-            QStringLiteral("Не удалось показать файл — это \u20682.wav\u2069 в папке "
-                           "\u2068~/Documents/recordings\u2069"));
+            QStringLiteral("Не удалось показать файл — это \u200E2.wav\u200E в папке "
+                           "\u200E~/Documents/recordings\u200E"));
 }
 
 TEST_F(FavoritesSheetTest, ARetagOrDeleteThatDoesNotReachTheFileIsToldAndUndone) {

@@ -2,6 +2,7 @@
 #include "favorites_fixture.h"
 
 #include "app/src/pages/recording_job.h"
+#include "app/src/pages/snapshot_actions.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,6 +61,20 @@ TEST_F(RecordTest, WritesTheFileNamedAfterTheTimeAndSharesIt) {
   EXPECT_EQ(share->calls[0].arguments.value("subject").toString(), "Murmel recording");
   // Without an overlay layer there is no origin.
   EXPECT_FALSE(share->calls[0].arguments.contains("origin"));
+}
+
+TEST_F(RecordTest, WhereTheDesktopShowsNothingTheScreenSaysWhereTheRecordingIs) {
+  start(TONALITH_LIBRARY);
+  share->showsFiles = false;
+  SnapshotActions screen;  // the screen's messages come through it
+  QObject::connect(&screen, &SnapshotActions::messageRequested,
+                   [this](const QString& text) { events << "message " + text; });
+  record(QStringLiteral("wav"), 5.0);
+  ASSERT_TRUE(waitFor([&] { return events.size() == 4; }));
+  EXPECT_EQ(
+      events.back(),
+      QStringLiteral("message Could not show the file — it is \u200Erecord_2026-12-14T11-02-03.wav"
+                     "\u200E in \u200E~/Documents/recordings\u200E"));
 }
 
 TEST_F(RecordTest, FlacAndAClampedLength) {

@@ -330,7 +330,7 @@ Item {
             tryCompare(sheet(), "opened", true)
             compare(rowNames(), ["Three", "One"])
             tryCompare(snackBar(), "visible", true)
-            compare(snackBar().text, "تعذّرت قراءة ملف اللقطات بالكامل؛ احتُفظ به باسم " + kept[0])
+            compare(snackBar().text, "تعذّرت قراءة ملف اللقطات بالكامل؛ احتُفظ به باسم \u200E" + kept[0] + "\u200E")
 
             // Told once a run.
             snackBar().close()
