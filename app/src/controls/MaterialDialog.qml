@@ -63,6 +63,9 @@ T.Dialog {
     // indicator whenever the contents are taller than it.
     property Flickable scrollView: null
     readonly property Item _scrollIndicator: ContentScrollIndicator { view: control.scrollView }
+    // The arrows, Page Up and Down, Home and End scroll it, unless the
+    // focused control takes them.
+    readonly property QtObject _keyScroll: DialogKeyScroll { popup: control; view: control.scrollView }
 
     // Closed from the keyboard, it gives the focus back with the ring shown.
     readonly property QtObject _focusReturn: PopupFocusReturn { popup: control }

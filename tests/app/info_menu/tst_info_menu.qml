@@ -133,6 +133,50 @@ Item {
             root.height = 700
         }
 
+        // In the compact window the keys scroll a dialog taller than its
+        // view, also while its Close button has the focus; a dialog that fits
+        // takes none.
+        function test_keysScrollTheDialog_data() {
+            return [{ tag: "about", open: "about", height: 480 },
+                    { tag: "terms", open: "terms", height: 480 },
+                    { tag: "terms ar", open: "terms", height: 480, language: "ar" },
+                    { tag: "copyright fits", open: "copyright", height: 760 }]
+        }
+        function test_keysScrollTheDialog(data) {
+            root.height = data.height
+            TextSource.language = data.language || "en"
+            const dialog = menuButton._handle(data.open)
+            tryCompare(dialog, "opened", true)
+            const view = dialog.scrollView
+            waitForItemPolished(view)
+            const end = Math.max(0, view.contentHeight - view.height)
+            const scrolls = end > 0.5
+            compare(scrolls, data.open !== "copyright")
+            keyClick(Qt.Key_Down)
+            compare(view.contentY, scrolls ? 40 : 0)
+            keyClick(Qt.Key_Up)
+            compare(view.contentY, 0)
+            if (scrolls) {
+                keyClick(Qt.Key_PageDown)
+                compare(view.contentY, Math.min(end, view.height - 40))
+                keyClick(Qt.Key_End)
+                compare(view.contentY, end)
+                keyClick(Qt.Key_PageUp)
+                compare(view.contentY, Math.max(0, end - (view.height - 40)))
+                keyClick(Qt.Key_Home)
+                compare(view.contentY, 0)
+                // Tab reaches the Close button, and the keys still scroll.
+                const close = findChild(dialog.footer, "infoDialogClose")
+                for (let i = 0; i < 8 && root.Window.activeFocusItem !== close; ++i) keyClick(Qt.Key_Tab)
+                compare(root.Window.activeFocusItem, close)
+                keyClick(Qt.Key_End)
+                compare(view.contentY, end)
+            }
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !dialog || !dialog.visible)
+            root.height = 700
+        }
+
         function test_otherValuesDoNothing() {
             compare(menuButton._handle("settings"), null)
             compare(menuButton._handle(""), null)
