@@ -356,6 +356,36 @@ Item {
             closeByButton(dialog, "infoDialogClose")
         }
 
+        // The label column is as wide as the language's longer label needs,
+        // so both labels keep the body size on one line, in the same column.
+        function test_labelsKeepTheBodySize_data() {
+            const cases = []
+            for (const code of ["en", "ja", "ar"])
+                for (const open of ["about", "contact"]) cases.push({ tag: code + " " + open, code: code, open: open })
+            return cases
+        }
+        function test_labelsKeepTheBodySize(data) {
+            TextSource.language = data.code
+            const dialog = menuButton._handle(data.open)
+            tryCompare(dialog, "opened", true)
+            const contents = findChild(dialog.contentItem, data.open + "Contents")
+            const rows = []
+            const collect = (item) => {
+                if (item.objectName === "label" && item.fit !== undefined) rows.push(item)
+                for (let i = 0; i < item.children.length; ++i) collect(item.children[i])
+            }
+            collect(contents)
+            compare(rows.length, 2)
+            for (const label of rows) {
+                compare(label.font.pixelSize, 14, label.text)
+                compare(label.lineCount, 1, label.text)
+                verify(label.contentWidth <= label.width, label.text)
+                compare(label.width, rows[0].width)
+            }
+            compare(rows[0].width > 84, data.code !== "en", "column " + rows[0].width)
+            closeByButton(dialog, "infoDialogClose")
+        }
+
         // "© 2026 Murmel Studio. …" starts with neutral and Latin characters;
         // in Arabic it still reads right to left, aligned with the rest.
         function test_mixedScriptTextTakesTheLanguagesDirection() {
