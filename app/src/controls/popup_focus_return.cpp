@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QQuickWindow>
 
 namespace {
@@ -31,13 +32,15 @@ class PressWatcher : public QObject {
   }
 };
 
+// One per application, made with the first popup; a later application (as in
+// tests) gets its own.
 PressWatcher* pressWatcher() {
-  static PressWatcher* watcher = [] {
-    auto* created = new PressWatcher;
-    created->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(created);
-    return created;
-  }();
+  static QPointer<PressWatcher> watcher;
+  if (watcher.isNull()) {
+    watcher = new PressWatcher;
+    watcher->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watcher);
+  }
   return watcher;
 }
 
