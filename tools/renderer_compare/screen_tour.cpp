@@ -44,7 +44,7 @@ ScreenTour::ScreenTour(QQuickWindow& window, StillAnimationDriver& driver)
 QStringList ScreenTour::allScreens() {
   return {"start",  "menu",     "about",   "help",      "contact",   "copyright",
           "terms",  "language", "schemes", "favorites", "edit-tags", "playing",
-          "tuning", "record",   "save",    "progress",  "paused"};
+          "tuning", "record",   "save",    "progress",  "paused",    "picture-focus"};
 }
 
 std::vector<ScreenTour::Screen> ScreenTour::_screens() {
@@ -92,6 +92,9 @@ std::vector<ScreenTour::Screen> ScreenTour::_screens() {
        run("recordingProgressDialog", "text = Texts.recordingProgress(30); open()"),
        run("recordingProgressDialog", "close()")},
       {"paused", true, run("explorePage", "pageState._togglePlayback()"), [] {}},
+      // The picture reached by Tab: its focus ring.
+      {"picture-focus", true, run("tapSurface", "forceActiveFocus(Qt.TabFocusReason)"),
+       run("explorePage", "forceActiveFocus()")},
   };
 }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Murmel
 
 // A Material 3 modal bottom sheet: slides up from the bottom edge, top
 // corners 28 on the low surface container, a drag handle on top (unless the
@@ -58,6 +59,9 @@ T.Drawer {
     // indicator whenever the contents are taller than it.
     property Flickable scrollView: null
     readonly property Item _scrollIndicator: ContentScrollIndicator { view: control.scrollView }
+
+    // Closed from the keyboard, it gives the focus back with the ring shown.
+    readonly property QtObject _focusReturn: PopupFocusReturn { popup: control }
 
     T.Overlay.modal: Rectangle { color: Theme.alpha(Theme.scrim, 0.32) }
 

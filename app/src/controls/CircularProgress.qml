@@ -1,8 +1,9 @@
 import QtQuick
-import QtQuick.Shapes
+import Murmel
 
-// An indeterminate circular progress indicator: a quarter arc in the primary
-// colour turning once a second while `running`.
+// An indeterminate circular progress indicator: a three-quarter arc in the
+// primary colour turning once a second while `running`, drawn afresh and
+// antialiased at each point of its turn (ProgressArc).
 //
 //   CircularProgress { size: 20; strokeWidth: 2 }
 Item {
@@ -16,26 +17,14 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    Shape {
-        id: arc
-        anchors.fill: parent
-        layer.enabled: true
-        layer.samples: 4
-        ShapePath {
-            strokeColor: root.color
-            strokeWidth: root.strokeWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            PathAngleArc {
-                centerX: root.size / 2
-                centerY: root.size / 2
-                radiusX: (root.size - root.strokeWidth) / 2
-                radiusY: radiusX
-                startAngle: -90
-                sweepAngle: 270
-            }
-        }
-        RotationAnimator on rotation {
+    ProgressArc {
+        objectName: "progressArc"
+        anchors.centerIn: parent
+        width: root.size
+        height: root.size
+        color: root.color
+        strokeWidth: root.strokeWidth
+        NumberAnimation on angle {
             from: 0
             to: 360
             duration: 1000

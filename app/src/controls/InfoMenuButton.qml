@@ -79,12 +79,18 @@ Item {
     Component { id: languagePicker; LanguagePicker { objectName: "languagePicker" } }
 
     readonly property color _dimmed: Theme.alpha(Theme.contentOnSurface, 0.6)
+    // The about and contact dialogs' label column, for their two labels in
+    // the current language.
+    function _labelColumn(rowWidth) {
+        return LabelFit.columnWidth([Texts.websiteLabel, Texts.emailLabel], Theme.bodyMedium, rowWidth)
+    }
 
     Component {
         id: aboutContents
         ColumnLayout {
             objectName: "aboutContents"
             spacing: 8
+            readonly property real labelWidth: root._labelColumn(width)
 
             Item {
                 // Room for the glow around the icon: its radius and the one
@@ -152,8 +158,18 @@ Item {
                 implicitHeight: 1
                 color: Theme.outlineVariant
             }
-            LabeledValue { Layout.fillWidth: true; label: Texts.websiteLabel; value: ProductInfo.websiteUrl }
-            LabeledValue { Layout.fillWidth: true; label: Texts.emailLabel; value: ProductInfo.contactEmail }
+            LabeledValue {
+                Layout.fillWidth: true
+                labelWidth: parent.labelWidth
+                label: Texts.websiteLabel
+                value: ProductInfo.websiteUrl
+            }
+            LabeledValue {
+                Layout.fillWidth: true
+                labelWidth: parent.labelWidth
+                label: Texts.emailLabel
+                value: ProductInfo.contactEmail
+            }
             Text {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
@@ -183,6 +199,7 @@ Item {
         Column {
             objectName: "contactContents"
             spacing: 8
+            readonly property real labelWidth: root._labelColumn(width)
             Text {
                 objectName: "contactIntro"
                 width: parent.width
@@ -193,8 +210,8 @@ Item {
                 color: Theme.contentOnSurface
                 wrapMode: Text.Wrap
             }
-            LabeledValue { label: Texts.emailLabel; value: ProductInfo.contactEmail }
-            LabeledValue { label: Texts.websiteLabel; value: ProductInfo.websiteUrl }
+            LabeledValue { labelWidth: parent.labelWidth; label: Texts.emailLabel; value: ProductInfo.contactEmail }
+            LabeledValue { labelWidth: parent.labelWidth; label: Texts.websiteLabel; value: ProductInfo.websiteUrl }
             Text {
                 width: parent.width
                 text: Texts.longPressHint

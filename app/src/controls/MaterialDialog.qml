@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Murmel
 
 // A Material 3 basic dialog: modal, centred, corner 28 on the high surface
 // container, the title in the small headline style. A tap outside or Escape
@@ -62,6 +63,12 @@ T.Dialog {
     // indicator whenever the contents are taller than it.
     property Flickable scrollView: null
     readonly property Item _scrollIndicator: ContentScrollIndicator { view: control.scrollView }
+    // The arrows, Page Up and Down, Home and End scroll it, unless the
+    // focused control takes them.
+    readonly property QtObject _keyScroll: DialogKeyScroll { popup: control; view: control.scrollView }
+
+    // Closed from the keyboard, it gives the focus back with the ring shown.
+    readonly property QtObject _focusReturn: PopupFocusReturn { popup: control }
 
     T.Overlay.modal: Rectangle { color: Theme.alpha(Theme.scrim, 0.32) }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Murmel
 
 // A Material 3 menu: a list of MaterialMenuItem on the surface container,
 // corner 4, at least 112 wide.
@@ -55,6 +56,9 @@ T.Menu {
         }
         return false
     }
+
+    // Closed from the keyboard, it gives the focus back with the ring shown.
+    readonly property QtObject _focusReturn: PopupFocusReturn { popup: control }
 
     background: Rectangle {
         radius: Theme.shapeExtraSmall

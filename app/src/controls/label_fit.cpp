@@ -5,6 +5,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cmath>
 
 namespace labelFit {
 
@@ -128,6 +129,14 @@ Fit fitLabel(const QString& text, const QFont& font, double width) {
   QStringList pieces;
   for (const QString& word : whole) pieces << splitWhereTheColumnEnds(word, atFloor, usable);
   return {layOut(pieces, atFloor, usable), floorPixelSize, false};
+}
+
+double columnWidth(const QStringList& labels, const QFont& font, double rowWidth) {
+  const QFontMetricsF metrics(font);
+  double longest = 0;
+  for (const QString& label : labels) longest = std::max(longest, widthOf(metrics, label));
+  const double limit = std::max(narrowestColumn, std::floor(rowWidth * widestColumnShare));
+  return std::clamp(std::ceil(longest + slack), narrowestColumn, limit);
 }
 
 }  // namespace labelFit

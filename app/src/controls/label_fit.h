@@ -37,4 +37,15 @@ QStringList words(const QString& text);
 // every word fits `width`; the words then fill the lines greedily.
 Fit fitLabel(const QString& text, const QFont& font, double width);
 
+// A column of labels beside values (the information dialogs' rows) is at
+// least this wide, as wide as the longest label needs to stay on one line at
+// the font's size, and at most this share of the row, which leaves the
+// values the rest.
+inline constexpr double narrowestColumn = 84;
+inline constexpr double widestColumnShare = 0.4;
+
+// The column's width in whole pixels for `labels` set in `font` in rows
+// `rowWidth` wide. Labels longer than the limit are then fitted to it.
+double columnWidth(const QStringList& labels, const QFont& font, double rowWidth);
+
 }  // namespace labelFit

@@ -8,3 +8,8 @@ QVariantMap LabelFitter::fit(const QString& text, const QFont& font, double widt
           {QStringLiteral("pixelSize"), fit.pixelSize},
           {QStringLiteral("wordsFit"), fit.wordsFit}};
 }
+
+double LabelFitter::columnWidth(const QStringList& labels, const QFont& font,
+                                double rowWidth) const {
+  return labelFit::columnWidth(labels, font, rowWidth);
+}

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
+import QtQuick.Templates as T
 import Murmel
 import Murmel.Visualizers
 
@@ -156,13 +157,22 @@ Item {
                     }
                 }
 
-                // Taps anywhere here pause and resume the current sound.
-                MouseArea {
+                // Taps anywhere here pause and resume the current sound. With a
+                // sound it is also a stop of the Tab order, between the app bar
+                // and the evolution switch; Space and Enter do what a tap does.
+                // A tap leaves the keyboard's focus where it was.
+                T.AbstractButton {
+                    id: tapSurface
                     objectName: "tapSurface"
                     anchors.fill: parent
                     anchors.topMargin: 20
                     anchors.bottomMargin: 20
+                    focusPolicy: pageState.hasCurrentSound ? Qt.TabFocus : Qt.NoFocus
                     onClicked: if (pageState.hasCurrentSound) pageState._togglePlayback()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    // Inside the surface, which spans the window's width.
+                    FocusRing { controlRadius: 28; offset: -15 }
                 }
 
                 // Shown while a sound is paused; taps go through to the surface.

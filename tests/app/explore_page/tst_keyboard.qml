@@ -44,6 +44,7 @@ Item {
         // The controls in reading order, row by row.
         readonly property var rows: [
             ["schemeButton", "favoritesButton", "infoMenuButton"],
+            ["tapSurface"],
             ["segment0", "segment1"],
             ["recordButton", "exploreButton", "mutateButton", "tuneButton", "saveButton"],
         ]
@@ -90,8 +91,8 @@ Item {
             page.pageState._generateSound()
             page.forceActiveFocus()
             const sheet = child("tuningSheet")
-            // Tab to the tune button: the ninth stop.
-            for (let i = 0; i < 9; ++i) keyClick(Qt.Key_Tab)
+            // Tab to the tune button: the tenth stop.
+            for (let i = 0; i < 10; ++i) keyClick(Qt.Key_Tab)
             compare(focused().objectName, "tuneButton")
             keyClick(Qt.Key_Space)
             tryCompare(sheet, "opened", true)
@@ -118,7 +119,7 @@ Item {
             return [
                 { tag: "palette", button: "schemeButton", stops: 1, text: "Visual theme: Breathing Nebula" },
                 { tag: "menu", button: "infoMenuButton", stops: 3, text: "Menu" },
-                { tag: "record", button: "recordButton", stops: 6, text: "Record & Share" },
+                { tag: "record", button: "recordButton", stops: 7, text: "Record & Share" },
             ]
         }
         function test_toolTipShowsOnHoverAfterKeyboardUse(data) {
@@ -147,6 +148,25 @@ Item {
             }
             verify(toolTip.visible)
             compare(toolTip.text, data.text)
+        }
+
+        // With a sound the picture is a stop of the Tab order, after the app
+        // bar; Space and Enter pause and resume as a tap does.
+        function test_pictureTogglesPlaybackFromTheKeyboard_data() {
+            return [{ tag: "space", key: Qt.Key_Space }, { tag: "enter", key: Qt.Key_Return }]
+        }
+        function test_pictureTogglesPlaybackFromTheKeyboard(data) {
+            makePage("en")
+            page.pageState._generateSound()
+            page.forceActiveFocus()
+            tabThrough(["schemeButton", "favoritesButton", "infoMenuButton", "tapSurface"], Qt.Key_Tab)
+            keyClick(data.key)
+            verify(!page.pageState.isPlaying)
+            verify(child("playOverlay").visible)
+            keyClick(data.key)
+            verify(page.pageState.isPlaying)
+            compare(focused(), child("tapSurface"))
+            verify(focused().visualFocus)
         }
 
         function test_enterInTheSaveDialogsNameSaves() {

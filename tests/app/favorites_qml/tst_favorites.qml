@@ -209,7 +209,8 @@ Item {
         }
 
         // Closing the tag dialog, by Save or by Escape, gives the keyboard
-        // back to the button that opened it, also when the save rebuilt the rows.
+        // back to the button that opened it, with its ring, also when the
+        // save rebuilt the rows.
         function test_tagDialogReturnsTheFocusToItsButton_data() {
             return [{ tag: "save", key: Qt.Key_Return, tags: ["a", "z"] },
                     { tag: "escape", key: Qt.Key_Escape, tags: ["a"] }]
@@ -231,6 +232,7 @@ Item {
                             === JSON.stringify(data.tags))
             tryVerify(() => focused() === rowButton("1", "editTagsButton"),
                       3000, "focus on " + (focused() ? focused().objectName : null))
+            verify(focused().visualFocus, "the button shows its ring")
             verify(sheet().opened)
         }
 

@@ -133,6 +133,50 @@ Item {
             root.height = 700
         }
 
+        // In the compact window the keys scroll a dialog taller than its
+        // view, also while its Close button has the focus; a dialog that fits
+        // takes none.
+        function test_keysScrollTheDialog_data() {
+            return [{ tag: "about", open: "about", height: 480 },
+                    { tag: "terms", open: "terms", height: 480 },
+                    { tag: "terms ar", open: "terms", height: 480, language: "ar" },
+                    { tag: "copyright fits", open: "copyright", height: 760 }]
+        }
+        function test_keysScrollTheDialog(data) {
+            root.height = data.height
+            TextSource.language = data.language || "en"
+            const dialog = menuButton._handle(data.open)
+            tryCompare(dialog, "opened", true)
+            const view = dialog.scrollView
+            waitForItemPolished(view)
+            const end = Math.max(0, view.contentHeight - view.height)
+            const scrolls = end > 0.5
+            compare(scrolls, data.open !== "copyright")
+            keyClick(Qt.Key_Down)
+            compare(view.contentY, scrolls ? 40 : 0)
+            keyClick(Qt.Key_Up)
+            compare(view.contentY, 0)
+            if (scrolls) {
+                keyClick(Qt.Key_PageDown)
+                compare(view.contentY, Math.min(end, view.height - 40))
+                keyClick(Qt.Key_End)
+                compare(view.contentY, end)
+                keyClick(Qt.Key_PageUp)
+                compare(view.contentY, Math.max(0, end - (view.height - 40)))
+                keyClick(Qt.Key_Home)
+                compare(view.contentY, 0)
+                // Tab reaches the Close button, and the keys still scroll.
+                const close = findChild(dialog.footer, "infoDialogClose")
+                for (let i = 0; i < 8 && root.Window.activeFocusItem !== close; ++i) keyClick(Qt.Key_Tab)
+                compare(root.Window.activeFocusItem, close)
+                keyClick(Qt.Key_End)
+                compare(view.contentY, end)
+            }
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !dialog || !dialog.visible)
+            root.height = 700
+        }
+
         function test_otherValuesDoNothing() {
             compare(menuButton._handle("settings"), null)
             compare(menuButton._handle(""), null)
@@ -309,6 +353,36 @@ Item {
             const intro = findChild(contents, "contactIntro")
             const introBox = intro.mapToItem(contents, 0, 0, intro.width, intro.height)
             compare(labelBox.y - (introBox.y + introBox.height - intro.bottomPadding), 12)
+            closeByButton(dialog, "infoDialogClose")
+        }
+
+        // The label column is as wide as the language's longer label needs,
+        // so both labels keep the body size on one line, in the same column.
+        function test_labelsKeepTheBodySize_data() {
+            const cases = []
+            for (const code of ["en", "ja", "ar"])
+                for (const open of ["about", "contact"]) cases.push({ tag: code + " " + open, code: code, open: open })
+            return cases
+        }
+        function test_labelsKeepTheBodySize(data) {
+            TextSource.language = data.code
+            const dialog = menuButton._handle(data.open)
+            tryCompare(dialog, "opened", true)
+            const contents = findChild(dialog.contentItem, data.open + "Contents")
+            const rows = []
+            const collect = (item) => {
+                if (item.objectName === "label" && item.fit !== undefined) rows.push(item)
+                for (let i = 0; i < item.children.length; ++i) collect(item.children[i])
+            }
+            collect(contents)
+            compare(rows.length, 2)
+            for (const label of rows) {
+                compare(label.font.pixelSize, 14, label.text)
+                compare(label.lineCount, 1, label.text)
+                verify(label.contentWidth <= label.width, label.text)
+                compare(label.width, rows[0].width)
+            }
+            compare(rows[0].width > 84, data.code !== "en", "column " + rows[0].width)
             closeByButton(dialog, "infoDialogClose")
         }
 

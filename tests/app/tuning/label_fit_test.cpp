@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -104,6 +106,47 @@ TEST(LabelFit, AWordTooWideAtTheFloorBreaksOnceInTheMiddle) {
   EXPECT_EQ(QString(fit.text).remove(QLatin1Char('\n')), text);
   for (const QString& line : fit.text.split(QLatin1Char('\n')))
     EXPECT_LE(widthAt(line, fit.pixelSize), 84 - labelFit::slack) << line.toStdString();
+}
+
+// The information dialogs' label column: as wide as the longer of the two
+// labels needs at the body size, from 84 up to 40 % of the row; there both
+// labels keep the body size on one line.
+TEST(LabelColumn, FitsTheLongestLabelUpToALimit) {
+  const struct {
+    const char* code;
+    double rowWidth;
+    bool wider;  // wider than the narrowest column
+    bool whole;  // both labels at the body size on one line
+  } cases[] = {
+      {"en", 420, false, true},
+      {"de", 420, false, true},
+      {"ru", 420, false, true},
+      {"ja", 420, true, true},
+      {"ar", 420, true, true},
+      {"ja", 300, true, true},
+      // Rows too narrow for the limit to pass 84: the labels are fitted to it.
+      {"ja", 200, false, false},
+      {"ar", 200, false, false},
+  };
+  for (const auto& c : cases) {
+    const std::unique_ptr<AppLocalizations> texts =
+        lookupAppLocalizations(QString::fromLatin1(c.code));
+    const QStringList labels = {texts->websiteLabel(), texts->emailLabel()};
+    const double column = labelFit::columnWidth(labels, bodyMedium(), c.rowWidth);
+    const std::string where = std::string(c.code) + " in " + std::to_string(c.rowWidth);
+    EXPECT_EQ(column, std::ceil(column)) << where;
+    EXPECT_GE(column, labelFit::narrowestColumn) << where;
+    EXPECT_LE(column, std::max(labelFit::narrowestColumn,
+                               std::floor(c.rowWidth * labelFit::widestColumnShare)))
+        << where;
+    EXPECT_EQ(column > labelFit::narrowestColumn, c.wider) << where;
+    bool whole = true;
+    for (const QString& label : labels) {
+      const labelFit::Fit fit = fitLabel(label, bodyMedium(), column);
+      whole = whole && fit.pixelSize == 14 && !fit.text.contains(QLatin1Char('\n'));
+    }
+    EXPECT_EQ(whole, c.whole) << where;
+  }
 }
 
 // Every label of the tuning panel and of the labelled values (84 wide) in
