@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Murmel
 
 // A Material 3 filter chip: 32 high, corner 8, outlined when off, in the
 // secondary container with a check mark when `checked` (unless
@@ -50,5 +51,8 @@ T.Button {
         }
     }
 
-    FocusRing { controlRadius: Theme.shapeSmall }
+    // In a scrolling strip, the keyboard's chip scrolls into view with its ring.
+    KeepInView.margin: ring.outsideRoom
+
+    FocusRing { id: ring; controlRadius: Theme.shapeSmall }
 }

@@ -13,6 +13,8 @@ Rectangle {
     // From the control's edge to the ring's inner edge.
     property real offset: 2
     readonly property real thickness: 3
+    // How far the ring reaches outside the control's edge.
+    readonly property real outsideRoom: Math.max(0, offset + thickness)
 
     objectName: "focusRing"
     anchors.fill: parent
