@@ -24,9 +24,6 @@ Item {
 
     // Shown whole in the list when one of its buttons takes the keyboard.
     KeepInView.enabled: true
-    // Tab does not reach the buttons by itself: the list leads the
-    // keyboard through its rows in their order (FavoritesSheet).
-    readonly property int _buttonFocusPolicy: Qt.ClickFocus
 
     readonly property var _buttons: [editTagsButton, playButton, shareButton, deleteButton]
     // The buttons that take the keyboard, in reading order.
@@ -105,12 +102,14 @@ Item {
                 }
             }
         }
+        // Tab does not reach the buttons by itself: the list leads the
+        // keyboard through its rows in their order (FavoritesSheet).
         RowLayout {
             spacing: 0
             IconButton {
                 id: editTagsButton
                 objectName: "editTagsButton"
-                focusPolicy: row._buttonFocusPolicy
+                focusPolicy: Qt.ClickFocus
                 iconName: Icons.labelOutline
                 toolTip: Texts.editTagsTooltip
                 onClicked: row.editTagsRequested()
@@ -118,7 +117,7 @@ Item {
             IconButton {
                 id: playButton
                 objectName: "playButton"
-                focusPolicy: row._buttonFocusPolicy
+                focusPolicy: Qt.ClickFocus
                 iconName: Icons.playArrow
                 toolTip: Texts.playTooltip
                 onClicked: row.playRequested()
@@ -128,7 +127,7 @@ Item {
                 IconButton {
                     id: shareButton
                     objectName: "shareButton"
-                    focusPolicy: row._buttonFocusPolicy
+                    focusPolicy: Qt.ClickFocus
                     anchors.fill: parent
                     iconName: Icons.share
                     toolTip: Texts.shareRecTooltip
@@ -139,7 +138,7 @@ Item {
             IconButton {
                 id: deleteButton
                 objectName: "deleteButton"
-                focusPolicy: row._buttonFocusPolicy
+                focusPolicy: Qt.ClickFocus
                 iconName: Icons.deleteOutline
                 toolTip: Texts.deleteTooltip
                 onClicked: row.deleteRequested()
