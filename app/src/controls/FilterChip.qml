@@ -52,7 +52,7 @@ T.Button {
     }
 
     // In a scrolling strip, the keyboard's chip scrolls into view with its ring.
-    KeepInView.margin: ring.outsideRoom
+    KeepInView.enabled: true
 
-    FocusRing { id: ring; controlRadius: Theme.shapeSmall }
+    FocusRing { controlRadius: Theme.shapeSmall }
 }

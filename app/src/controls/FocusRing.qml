@@ -13,9 +13,8 @@ Rectangle {
     // From the control's edge to the ring's inner edge.
     property real offset: 2
     readonly property real thickness: 3
-    // How far the ring reaches outside the control's edge.
-    readonly property real outsideRoom: Math.max(0, offset + thickness)
 
+    // KeepInView finds the ring by this name, to scroll it whole into view.
     objectName: "focusRing"
     anchors.fill: parent
     anchors.margins: -(offset + thickness)

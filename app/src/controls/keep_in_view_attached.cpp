@@ -20,8 +20,9 @@ double number(const QQuickItem* view, const char* name) {
   return view->property(name).toDouble();
 }
 
-// Moves the view along one axis ("X" or "Y") to show [start, start + length].
-void showAlong(QQuickItem* view, bool horizontal, double start, double length, double margin) {
+// Moves the view along one axis to show the item, or the control in it;
+// true when it moved.
+bool showAlong(QQuickItem* view, bool horizontal, keepInView::Span item, keepInView::Span control) {
   const char* position = horizontal ? "contentX" : "contentY";
   const double viewLength = horizontal ? view->width() : view->height();
   const double origin = number(view, horizontal ? "originX" : "originY");
@@ -32,8 +33,14 @@ void showAlong(QQuickItem* view, bool horizontal, double start, double length, d
   axis.minPosition = origin - number(view, horizontal ? "leftMargin" : "topMargin");
   axis.maxPosition = origin + contentLength +
                      number(view, horizontal ? "rightMargin" : "bottomMargin") - viewLength;
-  const double wanted = keepInView::position(axis, start, length, margin);
-  if (std::abs(wanted - axis.position) > 0.001) view->setProperty(position, wanted);
+  const double wanted = keepInView::position(axis, item, control);
+  if (std::abs(wanted - axis.position) <= 0.001) return false;
+  view->setProperty(position, wanted);
+  return true;
+}
+
+QRectF boxIn(const QQuickItem* item, const QQuickItem* content) {
+  return item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
 }
 
 }  // namespace
@@ -51,12 +58,6 @@ void KeepInViewAttached::setEnabled(bool enabled) {
   emit enabledChanged();
 }
 
-void KeepInViewAttached::setMargin(qreal margin) {
-  if (_margin == margin) return;
-  _margin = margin;
-  emit marginChanged();
-}
-
 void KeepInViewAttached::_windowChanged(QQuickWindow* window) {
   if (_window == window) return;
   disconnect(_focusConnection);
@@ -68,16 +69,60 @@ void KeepInViewAttached::_windowChanged(QQuickWindow* window) {
 
 void KeepInViewAttached::_focusMoved() {
   QQuickItem* focused = _window ? _window->activeFocusItem() : nullptr;
-  if (!_enabled || !focused || !_item->isVisible()) return;
-  if (focused != _item && !_item->isAncestorOf(focused)) return;
+  const bool inside = _enabled && focused && _item->isVisible() &&
+                      (focused == _item || _item->isAncestorOf(focused));
   // Controls tell why they took the focus; other items count as the keyboard's.
-  const QVariant reason = focused->property("focusReason");
-  if (reason.isValid() && reason.toInt() == Qt::MouseFocusReason) return;
+  const QVariant reason = inside ? focused->property("focusReason") : QVariant();
+  QQuickItem* view = inside ? enclosingView(_item) : nullptr;
+  if (!view || (reason.isValid() && reason.toInt() == Qt::MouseFocusReason)) {
+    _stopFollowing();
+    return;
+  }
+  if (_following.isEmpty()) {
+    for (auto changed : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
+                         &QQuickItem::heightChanged})
+      _following.append(connect(_item, changed, this, &KeepInViewAttached::_show));
+    _following.append(connect(view, SIGNAL(movementStarted()), this, SLOT(_stopFollowing())));
+  }
+  _show();
+}
+
+void KeepInViewAttached::_stopFollowing() {
+  for (const QMetaObject::Connection& connection : std::as_const(_following))
+    disconnect(connection);
+  _following.clear();
+}
+
+void KeepInViewAttached::_show() {
+  if (_showing) {
+    _showAgain = true;
+    return;
+  }
+  _showing = true;
+  // Moving the view can lay out rows it had not measured yet, which moves
+  // the item again: a few passes at most.
+  for (int pass = 0; pass < 4; ++pass) {
+    _showAgain = false;
+    if (!_showOnce() && !_showAgain) break;
+  }
+  _showing = false;
+}
+
+bool KeepInViewAttached::_showOnce() {
+  QQuickItem* focused = _window ? _window->activeFocusItem() : nullptr;
+  if (!focused || !_item->isVisible() || (focused != _item && !_item->isAncestorOf(focused)))
+    return false;
   QQuickItem* view = enclosingView(_item);
-  if (!view) return;
-  auto* content = view->property("contentItem").value<QQuickItem*>();
-  if (!content) return;
-  const QRectF box = _item->mapRectToItem(content, QRectF(0, 0, _item->width(), _item->height()));
-  showAlong(view, true, box.x(), box.width(), _margin);
-  showAlong(view, false, box.y(), box.height(), _margin);
+  auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+  if (!content) return false;
+  QRectF control = boxIn(focused, content);
+  if (const auto* ring = focused->findChild<QQuickItem*>(QStringLiteral("focusRing")))
+    control |= boxIn(ring, content);
+  // A ring outside the item (around a chip, say) shows with it.
+  const QRectF item = boxIn(_item, content) | control;
+  const bool across =
+      showAlong(view, true, {item.x(), item.width()}, {control.x(), control.width()});
+  const bool along =
+      showAlong(view, false, {item.y(), item.height()}, {control.y(), control.height()});
+  return across || along;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -10,40 +11,48 @@ class QQuickWindow;
 
 // Keeps an item in its scrolling view for the keyboard: whenever the item,
 // or a control inside it, takes the keyboard focus, the nearest Flickable
-// around it scrolls as little as it can so that the item shows whole, with
-// `margin` around it (the room its focus ring takes outside it). Focus from
-// a click moves nothing: what was clicked shows already, and a view moving
-// under the pointer would lose the click.
+// around it scrolls as little as it can so that the item shows whole, or,
+// when the item is longer than the view, so that the focused control shows
+// whole; the control's focus ring (its child "focusRing") counts as part of
+// it. While the keyboard stays there it keeps following the item, as rows
+// around it are laid out and move it, until the user moves the view. Focus
+// from a click moves nothing: what was clicked shows already, and a view
+// moving under the pointer would lose the click.
 //
-//   FilterChip { KeepInView.margin: ring.outsideRoom }
 //   SnapshotRow { KeepInView.enabled: true }
 class KeepInViewAttached : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
   Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
-  Q_PROPERTY(qreal margin READ margin WRITE setMargin NOTIFY marginChanged)
 
  public:
   explicit KeepInViewAttached(QObject* parent);
 
   bool enabled() const { return _enabled; }
   void setEnabled(bool enabled);
-  qreal margin() const { return _margin; }
-  void setMargin(qreal margin);
 
  signals:
   void enabledChanged();
-  void marginChanged();
+
+ private slots:
+  // Also when the user moves the view (its movementStarted, by name: the
+  // Flickable's class is not public).
+  void _stopFollowing();
 
  private:
   void _windowChanged(QQuickWindow* window);
   void _focusMoved();
+  // Scrolls the view to the item, again while that moves it.
+  void _show();
+  bool _showOnce();
 
   QQuickItem* _item = nullptr;
   QPointer<QQuickWindow> _window;
   QMetaObject::Connection _focusConnection;
+  QList<QMetaObject::Connection> _following;
   bool _enabled = true;
-  qreal _margin = 0;
+  bool _showing = false;
+  bool _showAgain = false;
 };
 
 class KeepInView : public QObject {

@@ -194,6 +194,11 @@ Item {
             compare(first.mapToItem(field, 0, 0).x, 0)
         }
 
+        // A key as a user presses it: the window lays itself out before the next.
+        function press(key, modifiers) {
+            keyClick(key, modifiers)
+            verify(hooks.waitForLayout(root))
+        }
         // Where the keyboard is: the name of the focused control, "" for none.
         function focusedName() {
             const item = root.Window.activeFocusItem
@@ -227,7 +232,7 @@ Item {
             inSheet("snapshotSearchField").forceActiveFocus(Qt.TabFocusReason)
             const stops = []
             for (let i = 0; i < 30 && (i === 0 || focusedName() !== "snapshotSearchField"); ++i) {
-                keyClick(Qt.Key_Tab)
+                press(Qt.Key_Tab)
                 const focused = root.Window.activeFocusItem
                 stops.push(focused.objectName)
                 if (focused.objectName.startsWith("tagChip_"))
@@ -236,44 +241,52 @@ Item {
             compare(stops, tags.map((tag) => "tagChip_" + tag)
                     .concat(["editTagsButton", "playButton", "deleteButton", "snapshotSearchField"]))
             // Backwards from the field: the row, then the last chip.
-            for (let i = 0; i < 4; ++i) keyClick(Qt.Key_Backtab)
+            for (let i = 0; i < 4; ++i) press(Qt.Key_Backtab)
             compare(focusedName(), "tagChip_tag number 13")
             verify(wholeIn(strip, chip("tag number 13"), ringBox(chip("tag number 13"))))
-            keyClick(Qt.Key_Space)
+            press(Qt.Key_Space)
             verify(chip("tag number 13").checked)
             compare(model().selectedTag, "tag number 13")
             // Towards the reading start by its arrow: the chip before, in view.
-            keyClick(data.language === "ar" ? Qt.Key_Right : Qt.Key_Left)
+            press(data.language === "ar" ? Qt.Key_Right : Qt.Key_Left)
             compare(focusedName(), "tagChip_tag number 12")
             verify(wholeIn(strip, chip("tag number 12"), ringBox(chip("tag number 12"))))
             TextSource.language = "en"
         }
 
-        function manyRows(count) {
+        // Snapshots "Sound <count>" down to "Sound 1", newest first; the one
+        // numbered `tall` has tags enough for a row taller than a compact list.
+        function manyRows(count, tall) {
             const many = []
-            for (let i = count; i > 0; --i) many.push(snapshot(String(i), "Sound " + i, []))
+            const tags = []
+            for (let i = 1; i <= 24; ++i) tags.push("tag number " + i)
+            for (let i = count; i > 0; --i) many.push(snapshot(String(i), "Sound " + i, i === tall ? tags : []))
             return many
         }
 
         // In the compact window the list shows a few rows: Tab goes through
         // every row's buttons in order and back to the field, each row
-        // scrolled whole into view; Backtab from the field reaches the last
-        // row; Up and Down go to the same button of the next row, with the ring.
+        // scrolled whole into view (a row taller than the list: its button
+        // with its ring); Backtab from the field reaches the last row; Up and
+        // Down go to the same button of the next row, with the ring.
         function test_listKeepsTheKeyboardsRowInView() {
             root.height = 480
-            start(manyRows(12))
+            start(manyRows(12, 6))
             const list = inSheet("snapshotList")
             verify(list.contentHeight > 2 * list.height, "the rows overflow the list")
+            verify(row("6").height > list.height, "one row is taller than the list")
             inSheet("snapshotSearchField").forceActiveFocus(Qt.TabFocusReason)
             const stops = []
-            for (let i = 0; i < 50 && (i === 0 || focusedName() !== "snapshotSearchField"); ++i) {
-                keyClick(Qt.Key_Tab)
+            for (let i = 0; i < 80 && (i === 0 || focusedName() !== "snapshotSearchField"); ++i) {
+                press(Qt.Key_Tab)
                 const focused = root.Window.activeFocusItem
                 if (focused.objectName === "snapshotSearchField") break
+                if (focused.objectName.startsWith("tagChip_")) continue
                 const row = focused.parent.parent.parent
                 stops.push(row.name + ":" + focused.objectName)
-                verify(wholeIn(list, row, Qt.rect(0, 0, row.width, row.height)), stops[stops.length - 1])
-                ringBox(focused)
+                verify(row.height > list.height || wholeIn(list, row, Qt.rect(0, 0, row.width, row.height)),
+                       stops[stops.length - 1])
+                verify(wholeIn(list, focused, ringBox(focused)), stops[stops.length - 1] + " with its ring")
             }
             const expected = []
             for (let i = 12; i > 0; --i)
@@ -281,22 +294,22 @@ Item {
                     expected.push("Sound " + i + ":" + button)
             compare(stops, expected)
             compare(focusedName(), "snapshotSearchField")
-            keyClick(Qt.Key_Backtab)
+            press(Qt.Key_Backtab)
             compare(root.Window.activeFocusItem, rowButton("1", "deleteButton"))
-            keyClick(Qt.Key_Left)
+            press(Qt.Key_Left)
             list.positionViewAtBeginning()
             // Into the list by Tab after scrolling it back: its first row in view.
-            inSheet("snapshotSearchField").forceActiveFocus(Qt.TabFocusReason)
-            keyClick(Qt.Key_Tab)
+            chip("tag number 9").forceActiveFocus(Qt.TabFocusReason)
+            press(Qt.Key_Tab)
             compare(root.Window.activeFocusItem, rowButton("12", "editTagsButton"))
-            keyClick(Qt.Key_Tab)
+            press(Qt.Key_Tab)
             for (let i = 11; i > 0; --i) {
-                keyClick(Qt.Key_Down)
-                compare(root.Window.activeFocusItem, rowButton(String(i), "playButton"))
-                verify(wholeIn(list, row(String(i)), Qt.rect(0, 0, row(String(i)).width, row(String(i)).height)))
-                ringBox(rowButton(String(i), "playButton"))
+                press(Qt.Key_Down)
+                const button = rowButton(String(i), "playButton")
+                compare(root.Window.activeFocusItem, button)
+                verify(wholeIn(list, button, ringBox(button)), "Sound " + i)
             }
-            keyClick(Qt.Key_Up)
+            press(Qt.Key_Up)
             compare(root.Window.activeFocusItem, rowButton("2", "playButton"))
             root.height = 900
         }
@@ -309,28 +322,28 @@ Item {
             start(manyRows(30))
             const list = inSheet("snapshotList")
             inSheet("snapshotSearchField").forceActiveFocus(Qt.TabFocusReason)
-            keyClick(Qt.Key_Tab)
-            keyClick(Qt.Key_Tab)
-            for (let i = 0; i < 18; ++i) keyClick(Qt.Key_Down)
+            press(Qt.Key_Tab)
+            press(Qt.Key_Tab)
+            for (let i = 0; i < 18; ++i) press(Qt.Key_Down)
             compare(root.Window.activeFocusItem, rowButton("12", "playButton"))
             verify(list.contentY > 0)
             mouseClick(inSheet("snapshotSearchField"))
-            keyClick(Qt.Key_1)
+            press(Qt.Key_1)
             compare(model().count, 12)
             compare(focusedName(), "snapshotSearchField")
             waitForItemPolished(list)
             compare(list.contentY, list.originY)
             compare(list.itemAtIndex(0).name, "Sound 21")
-            keyClick(Qt.Key_Backspace)
+            press(Qt.Key_Backspace)
             waitForItemPolished(list)
             compare(list.contentY, list.originY)
 
-            keyClick(Qt.Key_Tab)
-            keyClick(Qt.Key_Down)
-            keyClick(Qt.Key_Tab)
-            keyClick(Qt.Key_Tab)
+            press(Qt.Key_Tab)
+            press(Qt.Key_Down)
+            press(Qt.Key_Tab)
+            press(Qt.Key_Tab)
             compare(root.Window.activeFocusItem, rowButton("29", "deleteButton"))
-            keyClick(Qt.Key_Space)
+            press(Qt.Key_Space)
             tryCompare(inSheet("favoritesTitle"), "text", "Sound Snapshots (29)")
             tryVerify(() => root.Window.activeFocusItem === rowButton("28", "deleteButton"))
             verify(rowButton("28", "deleteButton").visualFocus)
