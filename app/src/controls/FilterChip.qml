@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Murmel
 
 // A Material 3 filter chip: 32 high, corner 8, outlined when off, in the
 // secondary container with a check mark when `checked` (unless
@@ -49,6 +50,9 @@ T.Button {
             color: control.checked ? Theme.contentOnSecondaryContainer : Theme.contentOnSurfaceVariant
         }
     }
+
+    // In a scrolling strip, the keyboard's chip scrolls into view with its ring.
+    KeepInView.enabled: true
 
     FocusRing { controlRadius: Theme.shapeSmall }
 }

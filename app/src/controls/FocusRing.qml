@@ -14,6 +14,7 @@ Rectangle {
     property real offset: 2
     readonly property real thickness: 3
 
+    // KeepInView finds the ring by this name, to scroll it whole into view.
     objectName: "focusRing"
     anchors.fill: parent
     anchors.margins: -(offset + thickness)

@@ -51,12 +51,30 @@ MaterialDialog {
             event.accepted = Window.activeFocusItem === languageList && first !== null
             if (event.accepted) first.forceActiveFocus(Qt.TabFocusReason)
         }
+        // Up and Down go from row to row as Tab does, with the focus ring
+        // (the view's own key handling would focus rows without one); from
+        // the list itself, Down goes to the first row and Up to the last.
+        keyNavigationEnabled: false
+        Keys.onUpPressed: _focusNext(-1)
+        Keys.onDownPressed: _focusNext(1)
+        function _focusNext(step) {
+            let index = count
+            for (let i = 0; i < count; ++i)
+                if (itemAtIndex(i) && itemAtIndex(i).activeFocus) index = i
+            index = index === count ? (step > 0 ? 0 : count - 1) : index + step
+            if (index < 0 || index >= count) return
+            if (!itemAtIndex(index)) positionViewAtIndex(index, ListView.Contain)
+            itemAtIndex(index).forceActiveFocus(Qt.TabFocusReason)
+        }
+        // The rows keep clear of the scroll indicator at the end edge.
+        readonly property real rowRoom: picker._scrollIndicator.visible ? picker._scrollIndicator.width : 0
         model: picker.choices
         delegate: RadioRow {
             required property var modelData
             required property int index
             objectName: "languageRow" + index
-            width: ListView.view.width
+            x: LayoutMirroring.enabled ? languageList.rowRoom : 0
+            width: languageList.width - languageList.rowRoom
             text: modelData.label
             checked: modelData.code === picker._chosen
             // Same language as the chosen locale (a chosen locale is a bare code).

@@ -1,11 +1,11 @@
 import QtQuick
 import QtQuick.Templates as T
+import Murmel
 
 // A list row with a leading radio mark and a label, 48 high. `checked` marks
 // it as chosen, `highlighted` tints the row.
 T.ItemDelegate {
     id: control
-
 
     implicitWidth: Math.ceil(implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 48
@@ -41,6 +41,9 @@ T.ItemDelegate {
         color: control.highlighted ? Theme.alpha(Theme.primary, 0.12) : "transparent"
         StateLayer { control: control; radius: parent.radius; color: Theme.contentOnSurface }
     }
+
+    // In a scrolling list, the keyboard's row scrolls into view (its ring is inside it).
+    KeepInView.enabled: true
 
     FocusRing { controlRadius: Theme.shapeMedium; offset: -3 }
 }

@@ -73,6 +73,8 @@ Column {
             objectName: "tuningRow_" + key
             width: panel.width
             spacing: 0
+            // In a scrolling sheet, the row of the keyboard's slider scrolls whole into view.
+            KeepInView.enabled: true
 
             Text {
                 // Broken only between words; a word too wide for the column

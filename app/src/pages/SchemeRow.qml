@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Murmel
 
 // One dense row of the scheme selector: a leading sparkle (in the primary
 // colour when `selected`), the scheme's name, and a check mark of size 18
@@ -57,6 +58,9 @@ T.ItemDelegate {
         color: "transparent"
         StateLayer { control: row; radius: parent.radius; color: Theme.contentOnSurface }
     }
+
+    // In a scrolling sheet, the keyboard's row scrolls into view (its ring is inside it).
+    KeepInView.enabled: true
 
     FocusRing { controlRadius: Theme.shapeMedium; offset: -3 }
 }

@@ -20,14 +20,31 @@ Item {
 
     objectName: "snapshotRow_" + snapshotId
 
+    required property int index
+
+    // Shown whole in the list when one of its buttons takes the keyboard.
+    KeepInView.enabled: true
+
+    readonly property var _buttons: [editTagsButton, playButton, shareButton, deleteButton]
+    // The buttons that take the keyboard, in reading order.
+    function keyboardButtons() { return _buttons.filter(button => button.enabled) }
     // The one of the four buttons that holds the list's focus, by name, or "".
-    readonly property string focusedButton: [editTagsButton, playButton, shareButton, deleteButton]
-        .filter(button => button.focus).map(button => button.objectName)[0] || ""
-    // Gives the list's focus to the button of that name (the keyboard, once
-    // the list has it).
-    function focusButton(name) {
-        for (const button of [editTagsButton, playButton, shareButton, deleteButton])
-            if (button.objectName === name) button.focus = true
+    readonly property string focusedButton: _buttons.filter(button => button.focus)
+        .map(button => button.objectName)[0] || ""
+    // The button of that name, or when it is disabled the nearest enabled
+    // one after it (before it, at the end).
+    function buttonNear(name) {
+        const at = _buttons.findIndex(button => button.objectName === name)
+        const after = _buttons.slice(Math.max(0, at)).filter(button => button.enabled)
+        const enabled = keyboardButtons()
+        return after.length > 0 ? after[0] : enabled[enabled.length - 1]
+    }
+    // Gives the list's focus to the button of that name (or the nearest
+    // enabled one); the keyboard too, for `reason`, when one is given.
+    function focusButton(name, reason) {
+        const button = buttonNear(name)
+        if (reason === undefined) button.focus = true
+        else button.forceActiveFocus(reason)
     }
     implicitHeight: Math.max(56, content.implicitHeight + 16)
 
@@ -85,11 +102,14 @@ Item {
                 }
             }
         }
+        // Tab does not reach the buttons by itself: the list leads the
+        // keyboard through its rows in their order (FavoritesSheet).
         RowLayout {
             spacing: 0
             IconButton {
                 id: editTagsButton
                 objectName: "editTagsButton"
+                focusPolicy: Qt.ClickFocus
                 iconName: Icons.labelOutline
                 toolTip: Texts.editTagsTooltip
                 onClicked: row.editTagsRequested()
@@ -97,6 +117,7 @@ Item {
             IconButton {
                 id: playButton
                 objectName: "playButton"
+                focusPolicy: Qt.ClickFocus
                 iconName: Icons.playArrow
                 toolTip: Texts.playTooltip
                 onClicked: row.playRequested()
@@ -106,6 +127,7 @@ Item {
                 IconButton {
                     id: shareButton
                     objectName: "shareButton"
+                    focusPolicy: Qt.ClickFocus
                     anchors.fill: parent
                     iconName: Icons.share
                     toolTip: Texts.shareRecTooltip
@@ -116,6 +138,7 @@ Item {
             IconButton {
                 id: deleteButton
                 objectName: "deleteButton"
+                focusPolicy: Qt.ClickFocus
                 iconName: Icons.deleteOutline
                 toolTip: Texts.deleteTooltip
                 onClicked: row.deleteRequested()

@@ -4,12 +4,14 @@
 #include "app/src/pages/snapshot_actions.h"
 #include "quick_test_setup.h"
 
+#include <QtQuickTest/quicktest.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QStandardPaths>
 
 namespace {
@@ -107,6 +109,10 @@ int FavoritesHooks::flacTest(const QString& path) const {
   check.start(flac, {"-t", "-s", path});
   if (!check.waitForFinished(30000)) return -2;
   return check.exitCode();
+}
+
+bool FavoritesHooks::waitForLayout(QQuickItem* item) const {
+  return item && item->window() && QQuickTest::qWaitForPolish(item->window());
 }
 
 QVariantList FavoritesHooks::takeShareCalls() {

@@ -4,6 +4,7 @@
 #include "app/src/services/sound_service.h"
 
 #include <QObject>
+#include <QQuickItem>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
@@ -39,6 +40,10 @@ class FavoritesHooks : public QObject {
   Q_INVOKABLE QStringList listFiles(const QString& folder) const;
   // The exit code of `flac -t` on the file; -1 when the tool is missing.
   Q_INVOKABLE int flacTest(const QString& path) const;
+
+  // Returns once the item's window has laid out all its items, as it does
+  // before each frame (the keyboard's steps in a real window come frames apart).
+  Q_INVOKABLE bool waitForLayout(QQuickItem* item) const;
 
   // {method, paths, subject, hasOrigin} per request since the last call.
   Q_INVOKABLE QVariantList takeShareCalls();

@@ -71,6 +71,14 @@ Item {
         function row(id) { return findChild(inSheet("snapshotList"), "snapshotRow_" + id) }
         function rowButton(id, name) { return findChild(row(id), name) }
         function chip(tag) { return findChild(inSheet("tagStrip"), "tagChip_" + tag) }
+        // The chips' tags in their order.
+        function stripTags() {
+            const chips = findChild(inSheet("tagStrip"), "tagChips").children
+            const tags = []
+            for (let i = 0; i < chips.length; ++i)
+                if (chips[i].objectName.startsWith("tagChip_")) tags.push(chips[i].text)
+            return tags
+        }
         function editTagsTo(id, text) {
             mouseClick(rowButton(id, "editTagsButton"))
             const dialog = findChild(features, "editTagsDialog")
@@ -158,7 +166,7 @@ Item {
             start([snapshot("2", "Two", ["B", "a"]), snapshot("1", "One", ["a", "rain"])])
             const strip = inSheet("tagStrip")
             verify(strip.visible)
-            compare(strip.model, ["B", "a", "rain"])
+            compare(stripTags(), ["B", "a", "rain"])
             mouseClick(chip("a"))
             compare(rowNames(), ["Two", "One"])
             mouseClick(chip("rain"))
@@ -186,6 +194,162 @@ Item {
             compare(first.mapToItem(field, 0, 0).x, 0)
         }
 
+        // A key as a user presses it: the window lays itself out before the next.
+        function press(key, modifiers) {
+            keyClick(key, modifiers)
+            verify(hooks.waitForLayout(root))
+        }
+        // Where the keyboard is: the name of the focused control, "" for none.
+        function focusedName() {
+            const item = root.Window.activeFocusItem
+            return item ? item.objectName : ""
+        }
+        // Whether a box of an item, in a view's coordinates, lies whole in the view.
+        function wholeIn(view, item, box) {
+            const b = item.mapToItem(view, box.x, box.y, box.width, box.height)
+            return b.x >= -0.01 && b.y >= -0.01 && b.x + b.width <= view.width + 0.01
+                   && b.y + b.height <= view.height + 0.01
+        }
+        function ringBox(control) {
+            const ring = findChild(control, "focusRing")
+            verify(ring.visible, control.objectName + " shows its ring")
+            return Qt.rect(ring.x, ring.y, ring.width, ring.height)
+        }
+
+        // Thirteen chips in a strip that shows a few: Tab reaches each, in
+        // order, and the strip scrolls so that it shows whole with its ring;
+        // Space then turns on a chip in view. Left and Right step with the ring.
+        function test_everyChipCanBeReachedAndShowsWhole_data() {
+            return [{ tag: "en", language: "en" }, { tag: "ar", language: "ar" }]
+        }
+        function test_everyChipCanBeReachedAndShowsWhole(data) {
+            TextSource.language = data.language
+            const tags = []
+            for (let i = 1; i <= 13; ++i) tags.push("tag number " + (i < 10 ? "0" : "") + i)
+            start([snapshot("1", "Many", tags)])
+            const strip = inSheet("tagStrip")
+            verify(strip.contentWidth > 2 * strip.width, "the chips overflow the strip")
+            inSheet("snapshotSearchField").forceActiveFocus(Qt.TabFocusReason)
+            const stops = []
+            for (let i = 0; i < 30 && (i === 0 || focusedName() !== "snapshotSearchField"); ++i) {
+                press(Qt.Key_Tab)
+                const focused = root.Window.activeFocusItem
+                stops.push(focused.objectName)
+                if (focused.objectName.startsWith("tagChip_"))
+                    verify(wholeIn(strip, focused, ringBox(focused)), focused.objectName + " whole")
+            }
+            compare(stops, tags.map((tag) => "tagChip_" + tag)
+                    .concat(["editTagsButton", "playButton", "deleteButton", "snapshotSearchField"]))
+            // Backwards from the field: the row, then the last chip.
+            for (let i = 0; i < 4; ++i) press(Qt.Key_Backtab)
+            compare(focusedName(), "tagChip_tag number 13")
+            verify(wholeIn(strip, chip("tag number 13"), ringBox(chip("tag number 13"))))
+            press(Qt.Key_Space)
+            verify(chip("tag number 13").checked)
+            compare(model().selectedTag, "tag number 13")
+            // Towards the reading start by its arrow: the chip before, in view.
+            press(data.language === "ar" ? Qt.Key_Right : Qt.Key_Left)
+            compare(focusedName(), "tagChip_tag number 12")
+            verify(wholeIn(strip, chip("tag number 12"), ringBox(chip("tag number 12"))))
+            TextSource.language = "en"
+        }
+
+        // Snapshots "Sound <count>" down to "Sound 1", newest first; the one
+        // numbered `tall` has tags enough for a row taller than a compact list.
+        function manyRows(count, tall) {
+            const many = []
+            const tags = []
+            for (let i = 1; i <= 24; ++i) tags.push("tag number " + i)
+            for (let i = count; i > 0; --i) many.push(snapshot(String(i), "Sound " + i, i === tall ? tags : []))
+            return many
+        }
+
+        // In the compact window the list shows a few rows: Tab goes through
+        // every row's buttons in order and back to the field, each row
+        // scrolled whole into view (a row taller than the list: its button
+        // with its ring); Backtab from the field reaches the last row; Up and
+        // Down go to the same button of the next row, with the ring.
+        function test_listKeepsTheKeyboardsRowInView() {
+            root.height = 480
+            start(manyRows(12, 6))
+            const list = inSheet("snapshotList")
+            verify(list.contentHeight > 2 * list.height, "the rows overflow the list")
+            verify(row("6").height > list.height, "one row is taller than the list")
+            inSheet("snapshotSearchField").forceActiveFocus(Qt.TabFocusReason)
+            const stops = []
+            for (let i = 0; i < 80 && (i === 0 || focusedName() !== "snapshotSearchField"); ++i) {
+                press(Qt.Key_Tab)
+                const focused = root.Window.activeFocusItem
+                if (focused.objectName === "snapshotSearchField") break
+                if (focused.objectName.startsWith("tagChip_")) continue
+                const row = focused.parent.parent.parent
+                stops.push(row.name + ":" + focused.objectName)
+                verify(row.height > list.height || wholeIn(list, row, Qt.rect(0, 0, row.width, row.height)),
+                       stops[stops.length - 1])
+                verify(wholeIn(list, focused, ringBox(focused)), stops[stops.length - 1] + " with its ring")
+            }
+            const expected = []
+            for (let i = 12; i > 0; --i)
+                for (const button of ["editTagsButton", "playButton", "deleteButton"])
+                    expected.push("Sound " + i + ":" + button)
+            compare(stops, expected)
+            compare(focusedName(), "snapshotSearchField")
+            press(Qt.Key_Backtab)
+            compare(root.Window.activeFocusItem, rowButton("1", "deleteButton"))
+            press(Qt.Key_Left)
+            list.positionViewAtBeginning()
+            // Into the list by Tab after scrolling it back: its first row in view.
+            chip("tag number 9").forceActiveFocus(Qt.TabFocusReason)
+            press(Qt.Key_Tab)
+            compare(root.Window.activeFocusItem, rowButton("12", "editTagsButton"))
+            press(Qt.Key_Tab)
+            for (let i = 11; i > 0; --i) {
+                press(Qt.Key_Down)
+                const button = rowButton(String(i), "playButton")
+                compare(root.Window.activeFocusItem, button)
+                verify(wholeIn(list, button, ringBox(button)), "Sound " + i)
+            }
+            press(Qt.Key_Up)
+            compare(root.Window.activeFocusItem, rowButton("2", "playButton"))
+            root.height = 900
+        }
+
+        // Typing a search shows the list from its first match, wherever the
+        // keyboard was in the list before; a delete from the keyboard leaves
+        // it on the row now in the deleted one's place.
+        function test_searchShowsTheFirstMatchesAndDeleteKeepsTheKeyboard() {
+            root.height = 480
+            start(manyRows(30))
+            const list = inSheet("snapshotList")
+            inSheet("snapshotSearchField").forceActiveFocus(Qt.TabFocusReason)
+            press(Qt.Key_Tab)
+            press(Qt.Key_Tab)
+            for (let i = 0; i < 18; ++i) press(Qt.Key_Down)
+            compare(root.Window.activeFocusItem, rowButton("12", "playButton"))
+            verify(list.contentY > 0)
+            mouseClick(inSheet("snapshotSearchField"))
+            press(Qt.Key_1)
+            compare(model().count, 12)
+            compare(focusedName(), "snapshotSearchField")
+            waitForItemPolished(list)
+            compare(list.contentY, list.originY)
+            compare(list.itemAtIndex(0).name, "Sound 21")
+            press(Qt.Key_Backspace)
+            waitForItemPolished(list)
+            compare(list.contentY, list.originY)
+
+            press(Qt.Key_Tab)
+            press(Qt.Key_Down)
+            press(Qt.Key_Tab)
+            press(Qt.Key_Tab)
+            compare(root.Window.activeFocusItem, rowButton("29", "deleteButton"))
+            press(Qt.Key_Space)
+            tryCompare(inSheet("favoritesTitle"), "text", "Sound Snapshots (29)")
+            tryVerify(() => root.Window.activeFocusItem === rowButton("28", "deleteButton"))
+            verify(rowButton("28", "deleteButton").visualFocus)
+            root.height = 900
+        }
+
         function test_removingTheSelectedTagFromItsLastSnapshotClearsTheSelection() {
             start([snapshot("2", "Two", ["solo", "b"]), snapshot("1", "One", ["a"])])
             mouseClick(chip("solo"))
@@ -197,7 +361,7 @@ Item {
             findChild(dialog.contentItem, "editTagsField").text = "b"
             mouseClick(findChild(dialog.footer, "editTagsSaveButton"))
             tryCompare(model(), "hasSelectedTag", false)
-            compare(inSheet("tagStrip").model, ["a", "b"])
+            compare(stripTags(), ["a", "b"])
             compare(rowNames(), ["Two", "One"])
         }
 
@@ -245,7 +409,7 @@ Item {
             mouseClick(findChild(dialog.footer, "editTagsCancelButton"))
             tryCompare(dialog, "visible", false)
             wait(100)
-            compare(inSheet("tagStrip").model, ["a"])
+            compare(stripTags(), ["a"])
         }
 
         function test_playClosesTheSheetWithTheSnapshotsValues() {

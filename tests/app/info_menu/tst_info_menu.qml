@@ -495,6 +495,58 @@ Item {
             tryVerify(() => !picker() || !picker().visible)
         }
 
+        // In the compact window the picker shows a few rows: Tab and the
+        // arrows reach every row with the ring, each scrolled whole into
+        // view, and Enter picks the row in view. The rows keep clear of the
+        // scroll indicator at the end edge.
+        function test_pickerKeepsTheKeyboardsRowInView_data() {
+            return [{ tag: "en", language: "en" }, { tag: "ar", language: "ar" }]
+        }
+        function test_pickerKeepsTheKeyboardsRowInView(data) {
+            root.height = 480
+            TextSource.language = data.language
+            menuButton.locale = "de"
+            menuButton._handle("language")
+            tryCompare(picker(), "opened", true)
+            const view = picker().scrollView
+            waitForItemPolished(view)
+            verify(view.contentHeight > view.height + 48, "the rows overflow the list")
+            const indicator = picker()._scrollIndicator
+            verify(indicator.visible)
+            const bar = indicator.mapToItem(view, 0, 0, indicator.width, indicator.height)
+            const focused = () => root.Window.activeFocusItem
+            const inView = (i) => {
+                const box = row(i).mapToItem(view, 0, 0, row(i).width, row(i).height)
+                return box.y >= -0.01 && box.y + box.height <= view.height + 0.01
+            }
+            for (let i = 0; i < 11; ++i) {
+                const box = row(i).mapToItem(view, 0, 0, row(i).width, row(i).height)
+                verify(data.language === "ar" ? box.x >= bar.x + bar.width : box.x + box.width <= bar.x,
+                       "row " + i + " clear of the indicator")
+            }
+            for (let i = 0; i < 11; ++i) {
+                keyClick(Qt.Key_Tab)
+                compare(focused(), row(i))
+                verify(row(i).visualFocus)
+                verify(inView(i), "row " + i + " in view")
+            }
+            for (let i = 9; i >= 0; --i) {
+                keyClick(Qt.Key_Up)
+                compare(focused(), row(i))
+                verify(row(i).visualFocus, "ring on row " + i)
+                verify(inView(i), "row " + i + " in view")
+            }
+            for (let i = 1; i <= 9; ++i) keyClick(Qt.Key_Down)
+            compare(focused(), row(9))
+            verify(row(9).visualFocus && inView(9))
+            localeSpy.clear()
+            keyClick(Qt.Key_Return)
+            compare(localeSpy.count, 1)
+            compare(localeSpy.signalArguments[0][0], "ja")
+            tryVerify(() => !picker() || !picker().visible)
+            root.height = 700
+        }
+
         function test_choosingGermanClosesThenAsksForIt() {
             menuButton._handle("language")
             const p = picker()
