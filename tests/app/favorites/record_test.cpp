@@ -1,7 +1,9 @@
 // Recording the current sound for the share sheet.
 #include "favorites_fixture.h"
 
+#include "app/src/pages/explore_page_state.h"
 #include "app/src/pages/recording_job.h"
+#include "tests/app/services_binding/fake_engine.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -209,6 +211,26 @@ TEST_F(RecordTest, AJobTakenDownMidRenderStillSharesTheWholeFile) {
   EXPECT_EQ(readFile(path).size(), 44 + 20 * 48000 * 4);
   ASSERT_EQ(share->calls.size(), 1u);
   EXPECT_EQ(share->calls[0].arguments.value("paths").toStringList(), QStringList{path});
+}
+
+// The window has gone and the event loop ends: the sound stops then, and the
+// recording in progress is given up, before anything else of the end runs.
+TEST_F(RecordTest, TheProgramsEndStopsTheSoundAndGivesTheRecordingUp) {
+  FakeEngine engine(FAKE_ENGINE);
+  ExplorePageState page;
+  page.setProperty("engineLibraryPaths", QStringList{FAKE_ENGINE});
+  page.componentComplete();
+  page._generateSound();
+  start(TONALITH_LIBRARY);
+  startRendering(job, 20.0);
+  engine.takeCalls();
+
+  ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+  EXPECT_EQ(engine.takeCalls(), QStringList{"engine_pause"});
+  EXPECT_FALSE(job.busy());
+  renderRunsOut();
+  EXPECT_EQ(events, QStringList{"shown Recording 20s of audio…"});
+  EXPECT_EQ(filesInRecordings(), QStringList());
 }
 
 }  // namespace
