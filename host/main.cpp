@@ -22,13 +22,17 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<QQuickWindow> window = murmelMain(engine);
   if (!window) return 1;
   MainWindow::show(*window);
-  // Closing the window ends the event loop (the last window closed).
+  // Closing the window ends the event loop (the last window closed). The
+  // process follows within the deadline, counted from the close: nothing
+  // the end does after it can hold it up.
+  QObject::connect(&app, &QGuiApplication::lastWindowClosed, [] { ProcessEnd::armDeadline(0); });
   const int status = QGuiApplication::exec();
-  // The window is gone: the process follows within the deadline. Taking the
-  // window's tree down lets the services finish the file writes they have
-  // queued (each writes a small file atomically); a recording still
-  // rendering is given up when the deadline comes.
+  // Armed already, unless the loop ended some other way.
   ProcessEnd::armDeadline(status);
+  // The sound has stopped and a recording in progress has been given up
+  // (the application does both as the loop ends). Taking the window's tree
+  // down lets the services finish the file writes they have queued (each
+  // writes a small file atomically).
   window.reset();
   ProcessEnd::now(status);
 }

@@ -1,5 +1,6 @@
 #include "host/process_end.h"
 
+#include <atomic>
 #include <cstdio>
 #include <thread>
 
@@ -8,6 +9,8 @@
 namespace ProcessEnd {
 
 void armDeadline(int status) {
+  static std::atomic_flag armed;
+  if (armed.test_and_set()) return;
   std::thread([status] {
     std::this_thread::sleep_for(kDeadline);
     now(status);

@@ -11,8 +11,8 @@ namespace ProcessEnd {
 constexpr std::chrono::milliseconds kDeadline{1500};
 
 // Ends the process with `status` at the deadline, whatever is still running
-// by then (a long recording's render, a teardown waiting for the GL
-// driver). Call it as soon as the event loop has returned.
+// by then (a teardown waiting for the GL driver, a render given up). Call it
+// as soon as the window has closed; calls after the first do nothing.
 void armDeadline(int status);
 
 // Ends the process with `status` now, without running the teardown of the

@@ -1,5 +1,7 @@
 #include "explore_page_state.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace {
@@ -21,6 +23,13 @@ ExplorePageState::ExplorePageState(QObject* parent) : QObject(parent) {
   _waveTimer.setSingleShot(true);
   _waveTimer.setInterval(3000);
   connect(&_waveTimer, &QTimer::timeout, this, [this] { _setShowWaveform(false); });
+  // The window has gone and the program ends: the sound stops first, before
+  // anything that takes time, as it would with the process.
+  if (QCoreApplication::instance() != nullptr) {
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+      if (_sound) _sound->stop();
+    });
+  }
 }
 
 ExplorePageState::~ExplorePageState() {

@@ -27,7 +27,7 @@ QString sharedFileName(const QString& stamp, const QString& format) {
 }
 
 std::optional<QString> store(const QByteArray& bytes, const std::function<QString()>& fileName,
-                             QString* error) {
+                             QString* error, WriteCancellation* cancellation) {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (documents.isEmpty()) {
     *error = QStringLiteral("the documents folder is not available");
@@ -40,7 +40,7 @@ std::optional<QString> store(const QByteArray& bytes, const std::function<QStrin
     return std::nullopt;
   }
   const QString path = folder + QLatin1Char('/') + fileName();
-  if (!writeFileAtomically(path, bytes, &reason)) {
+  if (!writeFileAtomically(path, bytes, &reason, cancellation)) {
     *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + reason;
     return std::nullopt;
   }

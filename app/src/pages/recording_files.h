@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class WriteCancellation;
+
 // The recordings folder in the user's documents folder and the names of the
 // files in it: a snapshot's ten-second recording "<id>.<format>", and a
 // recording made for sharing "record_<stamp>.<format>".
@@ -24,9 +26,10 @@ QString sharedFileName(const QString& stamp, const QString& format);
 // parents, names the file there with `fileName` (called once the folder
 // exists) and writes the bytes through a temporary file renamed into place,
 // so that a failed write leaves whatever was there before. Returns the
-// file's path, or nothing with `error` set.
+// file's path, or nothing with `error` set. `cancellation` may call the
+// write off from another thread, leaving no file of it.
 std::optional<QString> store(const QByteArray& bytes, const std::function<QString()>& fileName,
-                             QString* error);
+                             QString* error, WriteCancellation* cancellation = nullptr);
 
 // Writes the one debug line of a recording that could not be written.
 void logWriteFailure(const QString& error);

@@ -2,13 +2,14 @@
 
 #include "app/src/pages/clock.h"
 #include "app/src/services/sound_service.h"
+#include "app/src/services/store_file.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QThreadPool>
 
+#include <memory>
 #include <optional>
 
 #include <QQuickItem>
@@ -20,6 +21,9 @@
 // The steps keep their order: progress shown, a short wait, render, write,
 // progress closed, then the message and the share sheet. Its texts are in
 // the program's language (TextSource) as it was when the recording started.
+// A recording still running when the program ends is given up, not waited
+// for; one whose job goes meanwhile (the screen is taken down) still ends in
+// the share sheet.
 class RecordingJob : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -29,8 +33,6 @@ class RecordingJob : public QObject {
 
  public:
   explicit RecordingJob(QObject* parent = nullptr);
-  // Waits for a render in progress: it uses the sound service.
-  ~RecordingJob() override;
 
   SoundService* sound() const { return _sound; }
   void setSound(SoundService* sound);
@@ -43,8 +45,12 @@ class RecordingJob : public QObject {
   // runs: the progress dialog stands in front of every control meanwhile.
   Q_INVOKABLE void recordAndShare(const QString& format, double seconds, QQuickItem* overlay);
 
-  // Blocks until the render in progress, if any, has finished.
-  void waitForRender();
+  // Gives up the recording in progress, if any, at once: its file, whole or
+  // half written, is removed, nothing of it is shown or shared, and its
+  // render runs out unseen on the worker, which holds nothing of the job or
+  // the sound service. The program's end does this: closing the window
+  // never waits for a render.
+  void giveUp();
 
  signals:
   void soundChanged();
@@ -58,7 +64,7 @@ class RecordingJob : public QObject {
 
  private:
   struct Request;
-  void _render(const Request& request);
+  void _render(const Request& request, const std::shared_ptr<WriteCancellation>& run);
   static void _finish(QPointer<RecordingJob> job, const Request& request,
                       const std::optional<QString>& path);
   void _setBusy(bool busy);
@@ -67,5 +73,6 @@ class RecordingJob : public QObject {
   bool _hasCurrentSound = false;
   bool _busy = false;
   MicrosClock _clock = systemMicrosNow;
-  QThreadPool _worker;  // one render at a time
+  // The recording in progress, shared with its worker; null when there is none.
+  std::shared_ptr<WriteCancellation> _run;
 };

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <optional>
 
 class DspBindings;
@@ -10,10 +11,12 @@ class DspBindings;
 // of a WAV or FLAC file. Nothing without an engine (null bindings) or when
 // the engine renders nothing. A render blocks its caller for its whole
 // length; the engine copies its graph under its own lock first, so a render
-// may run off the UI thread.
+// may run off the UI thread. A copy shares the binding, so it keeps working
+// after the sound service that made it has gone.
 class SoundRenderer {
  public:
-  explicit SoundRenderer(const DspBindings* bindings) : _bindings(bindings) {}
+  explicit SoundRenderer(std::shared_ptr<const DspBindings> bindings)
+      : _bindings(std::move(bindings)) {}
 
   std::optional<QByteArray> renderWav(double seconds) const;
   std::optional<QByteArray> renderFlac(double seconds) const;
@@ -21,5 +24,5 @@ class SoundRenderer {
   bool flacSupported() const;
 
  private:
-  const DspBindings* _bindings;
+  std::shared_ptr<const DspBindings> _bindings;
 };

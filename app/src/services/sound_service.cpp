@@ -12,7 +12,7 @@ SoundService::SoundService(std::unique_ptr<const DspBindings> bindings, QObject*
       _bindings(std::move(bindings)),
       _maker(_bindings.get()),
       _globals(_bindings.get(), this),
-      _renderer(_bindings.get()),
+      _renderer(_bindings),
       _feed(_bindings.get(), this) {
   connect(&_globals, &SoundGlobals::globalValueChanged, this, &SoundService::globalValueChanged);
   connect(&_globals, &SoundGlobals::globalValuesReplaced, this,

@@ -43,6 +43,9 @@ class SoundService : public QObject {
     return _renderer.renderFlac(seconds);
   }
   bool flacSupported() const { return _renderer.flacSupported(); }
+  // A renderer of its own for a render that may outlast the service (one
+  // on a worker thread when the program ends).
+  SoundRenderer renderer() const { return _renderer; }
 
   // What the visualizers read; it lives as long as the service.
   SoundFeed* feed() { return &_feed; }
@@ -72,7 +75,7 @@ class SoundService : public QObject {
 
   // Set once, before the parts that share it; null without an engine. The
   // two QObject parts are children too, so QML never takes them over.
-  const std::unique_ptr<const DspBindings> _bindings;
+  const std::shared_ptr<const DspBindings> _bindings;
   SoundMaker _maker;
   SoundGlobals _globals;
   SoundRenderer _renderer;

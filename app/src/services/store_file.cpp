@@ -109,12 +109,47 @@ bool FileBytes::open(const QString& path, QString* error) {
   return true;
 }
 
-bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
-  return writeFileAtomicallyInPieces(
-      path, [bytes](const PieceWriter& write, QString*) { return write(bytes); }, error);
+void WriteCancellation::cancel() {
+  const std::lock_guard lock(_mutex);
+  _cancelled = true;
+  // The writer may still hold the file open: it goes on into a file that no
+  // longer has a name, and the system frees it when the writer closes it.
+  if (!_temporary.isEmpty()) ::unlink(_temporary.constData());
+  if (!_placed.isEmpty()) ::unlink(_placed.constData());
+  _temporary.clear();
+  _placed.clear();
 }
 
-bool writeFileAtomicallyInPieces(const QString& path, const PieceMaker& make, QString* error) {
+bool WriteCancellation::cancelled() const {
+  const std::lock_guard lock(_mutex);
+  return _cancelled;
+}
+
+bool WriteCancellation::_begin(const QByteArray& temporary) {
+  const std::lock_guard lock(_mutex);
+  if (_cancelled) return false;
+  _temporary = temporary;
+  return true;
+}
+
+int WriteCancellation::_place(const QByteArray& temporary, const QByteArray& target) {
+  const std::lock_guard lock(_mutex);
+  if (_cancelled) return ECANCELED;
+  if (::rename(temporary.constData(), target.constData()) != 0) return errno;
+  _temporary.clear();
+  _placed = target;
+  return 0;
+}
+
+bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error,
+                         WriteCancellation* cancellation) {
+  return writeFileAtomicallyInPieces(
+      path, [bytes](const PieceWriter& write, QString*) { return write(bytes); }, error,
+      cancellation);
+}
+
+bool writeFileAtomicallyInPieces(const QString& path, const PieceMaker& make, QString* error,
+                                 WriteCancellation* cancellation) {
   // A link is followed: the file it names is the one replaced.
   const QFileInfo info(path);
   const QByteArray target = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
@@ -129,16 +164,24 @@ bool writeFileAtomicallyInPieces(const QString& path, const PieceMaker& make, QS
   if (fd < 0) return fail(error, errno);
   int failure = 0;
   QString writeError;
-  if (!writePieces(fd, make, &writeError)) {
+  if (cancellation != nullptr && !cancellation->_begin(temporary)) {
+    failure = ECANCELED;
+  } else if (!writePieces(fd, make, &writeError)) {
     failure = -1;
   } else if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) {
     failure = errno;
+  } else if (cancellation != nullptr && cancellation->cancelled()) {
+    failure = ECANCELED;  // no flush of a file already removed
   } else if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
     // A file system may report a full disk only once the data goes out.
     failure = errno;
   }
   if (::close(fd) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && ::rename(temporary.constData(), target.constData()) != 0) failure = errno;
+  if (failure == 0) {
+    failure = cancellation != nullptr ? cancellation->_place(temporary, target)
+              : ::rename(temporary.constData(), target.constData()) != 0 ? errno
+                                                                         : 0;
+  }
   if (failure == 0) return true;
   ::unlink(temporary.constData());
   *error = failure < 0 ? writeError : systemError(failure);

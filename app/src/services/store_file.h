@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <functional>
+#include <mutex>
 #include <utility>
 
 // The file work of the services that mirror their state into one small file
@@ -71,15 +72,43 @@ using PieceWriter = std::function<bool(QByteArrayView)>;
 // `error` set unless the writer failed, when it cannot make them.
 using PieceMaker = std::function<bool(const PieceWriter& write, QString* error)>;
 
+// Calls off an atomic write that runs on another thread, at any moment and
+// without waiting for it: what the write has made so far goes at once, the
+// temporary file or, once renamed, the file in its place, and the write
+// makes nothing more. Meant for a new file: one that the write replaced is
+// not brought back.
+class WriteCancellation {
+ public:
+  void cancel();
+  bool cancelled() const;
+
+ private:
+  friend bool writeFileAtomicallyInPieces(const QString&, const PieceMaker&, QString*,
+                                          WriteCancellation*);
+  // The write's temporary file exists; false when called off already.
+  bool _begin(const QByteArray& temporary);
+  // Renames the temporary file into place unless called off meanwhile; the
+  // error number of the failure, or 0.
+  int _place(const QByteArray& temporary, const QByteArray& target);
+
+  mutable std::mutex _mutex;
+  bool _cancelled = false;
+  QByteArray _temporary;
+  QByteArray _placed;
+};
+
 // Writes `bytes` to a temporary file beside `path`, flushes it to the disk
 // and renames it into place, so that a crash or a full disk mid-write leaves
 // the previous file whole; a link is followed, and a device is written in
 // place. On failure returns false with `error` set to the
-// system's text for the reason ("No space left on device").
-bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error);
+// system's text for the reason ("No space left on device"). A write that
+// `cancellation` calls off fails with the text of ECANCELED.
+bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error,
+                         WriteCancellation* cancellation = nullptr);
 // The same for a file made piece by piece, so that a large file is never
 // held whole in memory. When `make` fails, the file stays as it was.
-bool writeFileAtomicallyInPieces(const QString& path, const PieceMaker& make, QString* error);
+bool writeFileAtomicallyInPieces(const QString& path, const PieceMaker& make, QString* error,
+                                 WriteCancellation* cancellation = nullptr);
 
 // Creates the folder at `path` with any missing parents. On failure returns
 // false with `error` set to the system's text for the reason.

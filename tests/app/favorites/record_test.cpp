@@ -1,13 +1,16 @@
 // Recording the current sound for the share sheet.
 #include "favorites_fixture.h"
 
+#include "app/src/pages/explore_page_state.h"
 #include "app/src/pages/recording_job.h"
 #include "app/src/pages/snapshot_actions.h"
+#include "tests/app/services_binding/fake_engine.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -41,6 +44,21 @@ class RecordTest : public FavoritesTest {
     ASSERT_TRUE(job.busy());
     ASSERT_TRUE(waitFor([&] { return !job.busy(); }));
     settle();  // the share request is answered after the call returns
+  }
+
+  // Starts a recording and waits until its render runs on the worker; a
+  // render of many seconds is still far from done then.
+  void startRendering(RecordingJob& recorder, double seconds) {
+    recorder.recordAndShare(QStringLiteral("wav"), seconds, nullptr);
+    ASSERT_TRUE(waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() > 0; }));
+  }
+  // Lets the render run out, then whatever it would still do.
+  static void renderRunsOut() {
+    QThreadPool::globalInstance()->waitForDone();
+    settle();
+  }
+  QStringList filesInRecordings() const {
+    return QDir(recordings()).entryList(QDir::Files | QDir::Hidden | QDir::System);
   }
 
   std::unique_ptr<SoundService> sound;
@@ -156,6 +174,78 @@ TEST_F(RecordTest, TheEventLoopRunsWhileTheRenderDoes) {
   ASSERT_GT(closedAt, 0);
   if (closedAt < 90) GTEST_SKIP() << "the render took too little time to tell";
   EXPECT_GT(lastTickDuringRender, 70);
+}
+
+// The program's end gives a recording up, at any of its steps: nothing is
+// waited for, no file of it is left, under its name or a temporary one, and
+// nothing of it is shown or shared, even once the render has run out.
+TEST_F(RecordTest, GivingUpLeavesNoFileAndShowsNothing) {
+  start(TONALITH_LIBRARY);
+  struct Case {
+    const char* when;
+    bool rendering;
+  };
+  for (const Case& c : {Case{"before the render starts", false}, Case{"while it renders", true}}) {
+    SCOPED_TRACE(c.when);
+    events.clear();
+    if (c.rendering) {
+      startRendering(job, 20.0);
+    } else {
+      job.recordAndShare(QStringLiteral("wav"), 20.0, nullptr);
+    }
+    job.giveUp();
+    EXPECT_FALSE(job.busy());
+    renderRunsOut();
+    EXPECT_EQ(events, QStringList{"shown Recording 20s of audio…"});
+    EXPECT_TRUE(share->calls.empty());
+    EXPECT_EQ(filesInRecordings(), QStringList());
+    EXPECT_TRUE(logs().filter(QStringLiteral("录音写入失败: ")).isEmpty());
+  }
+  // The job records again afterwards.
+  events.clear();
+  record(QStringLiteral("wav"), 1.0);
+  EXPECT_EQ(events.last(), "message Recorded 1s of audio — choose where to share");
+  EXPECT_EQ(filesInRecordings(), QStringList{"record_2026-12-14T11-02-03.wav"});
+}
+
+// The screen, with the job and the sound service, is taken down while the
+// render runs: the worker holds nothing of either, and the recording still
+// ends whole in the share sheet.
+TEST_F(RecordTest, AJobTakenDownMidRenderStillSharesTheWholeFile) {
+  sound = std::make_unique<SoundService>(QStringList{QStringLiteral(TONALITH_LIBRARY)});
+  sound->generateRandomSound(false);
+  auto recorder = std::make_unique<RecordingJob>();
+  recorder->setSound(sound.get());
+  recorder->setProperty("hasCurrentSound", true);
+  recorder->setClock([] { return microsAt(QTime(11, 2, 3, 123)); });
+  startRendering(*recorder, 20.0);
+  recorder.reset();
+  sound.reset();
+  renderRunsOut();
+  const QString path = recordings() + "/record_2026-12-14T11-02-03.wav";
+  EXPECT_EQ(readFile(path).size(), 44 + 20 * 48000 * 4);
+  ASSERT_EQ(share->calls.size(), 1u);
+  EXPECT_EQ(share->calls[0].arguments.value("paths").toStringList(), QStringList{path});
+}
+
+// The window has gone and the event loop ends: the sound stops then, and the
+// recording in progress is given up, before anything else of the end runs.
+TEST_F(RecordTest, TheProgramsEndStopsTheSoundAndGivesTheRecordingUp) {
+  FakeEngine engine(FAKE_ENGINE);
+  ExplorePageState page;
+  page.setProperty("engineLibraryPaths", QStringList{FAKE_ENGINE});
+  page.componentComplete();
+  page._generateSound();
+  start(TONALITH_LIBRARY);
+  startRendering(job, 20.0);
+  engine.takeCalls();
+
+  ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+  EXPECT_EQ(engine.takeCalls(), QStringList{"engine_pause"});
+  EXPECT_FALSE(job.busy());
+  renderRunsOut();
+  EXPECT_EQ(events, QStringList{"shown Recording 20s of audio…"});
+  EXPECT_EQ(filesInRecordings(), QStringList());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -66,6 +68,53 @@ TEST_F(StoreFileTest, AWriteCutShortKeepsThePreviousFileAndSaysWhy) {
   EXPECT_EQ(error, QStringLiteral("File too large"));
   EXPECT_EQ(readFile(path), "previous");
   EXPECT_EQ(filesIn(documents()), QStringList{"recording.wav"});
+}
+
+// A write called off from another thread leaves no file of it the moment
+// the call returns, wherever the write was: not begun, half written (the
+// writer still holds its file and goes on), or already in place.
+TEST_F(StoreFileTest, ACancelledWriteLeavesNoFileOfItWheneverItIsCalledOff) {
+  const QString path = documents() + QStringLiteral("/record.wav");
+  writeFile(documents() + QStringLiteral("/other.wav"), "kept");
+  QString error;
+
+  WriteCancellation before;
+  before.cancel();
+  EXPECT_FALSE(writeFileAtomically(path, "x", &error, &before));
+  EXPECT_EQ(error, QStringLiteral("Operation canceled"));
+  EXPECT_EQ(filesIn(documents()), QStringList{"other.wav"});
+
+  WriteCancellation during;
+  std::promise<void> writing;
+  std::promise<void> calledOff;
+  bool written = true;
+  std::thread writer([&] {
+    written = writeFileAtomicallyInPieces(
+        path,
+        [&](const PieceWriter& write, QString*) {
+          if (!write(QByteArray(1 << 16, 'a'))) return false;
+          writing.set_value();
+          calledOff.get_future().wait();
+          return write(QByteArray(1 << 16, 'b'));
+        },
+        &error, &during);
+  });
+  writing.get_future().wait();
+  EXPECT_EQ(filesIn(documents()).size(), 2);  // the temporary file beside
+  during.cancel();
+  EXPECT_EQ(filesIn(documents()), QStringList{"other.wav"});
+  calledOff.set_value();
+  writer.join();
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, QStringLiteral("Operation canceled"));
+  EXPECT_EQ(filesIn(documents()), QStringList{"other.wav"});
+
+  WriteCancellation after;
+  ASSERT_TRUE(writeFileAtomically(path, "whole", &error, &after)) << error.toStdString();
+  EXPECT_EQ(readFile(path), "whole");
+  after.cancel();
+  EXPECT_EQ(filesIn(documents()), QStringList{"other.wav"});
+  EXPECT_EQ(readFile(documents() + QStringLiteral("/other.wav")), "kept");
 }
 
 TEST_F(StoreFileTest, FolderErrorsGiveTheSystemsText) {

@@ -2,7 +2,8 @@
 # Start, Explore, play, close, over and over: the real program, installed, in
 # a real window on a private X server with a private sound server. Every
 # cycle sends one close request, which must end the program with status 0
-# within 3 s, and the sink must be silent right after.
+# within 3 s, and the sink must be silent right after. Each cycle's line
+# says how long the end took after the window server had the request.
 #   close_cycles.sh BUILD_DIR [CYCLES [PLAY_SECONDS]]   (default 5 cycles of 30 s)
 set -uo pipefail
 build="$1"
@@ -30,6 +31,7 @@ start_sound_server || fail "no sound server: $(cat "$work/pulse.log")"
 capture="$work/monitor.raw"
 start_capture "$capture" || fail "parec delivers nothing"
 
+close_times=()
 for (( cycle = 1; cycle <= cycles; cycle++ )); do
   rm -rf "$work/home"
   start_program "$work/prefix/bin/murmel"
@@ -44,10 +46,12 @@ for (( cycle = 1; cycle <= cycles; cycle++ )); do
   done
   [ -n "$heard" ] || on_failure "Explore is not heard"
   sleep "$play"
-  close_and_wait_for_exit 3 || on_failure "the program still runs 3 s after one close request"
+  close_and_time_exit 3 || on_failure "the program still runs 3 s after one close request"
   [ "$status" -eq 0 ] || on_failure "the program exited with status $status"
   offset="$(file_size "$capture")"
   wait_until 5 silent || on_failure "the sink still sounds after the program ended"
-  echo "cycle $cycle: played ${play} s, one close request ended the program"
+  echo "cycle $cycle: played ${play} s, one close request ended the program after ${close_ms} ms"
+  close_times+=("$close_ms")
 done
-echo "PASS: $cycles cycles"
+echo "PASS: $cycles cycles; the program ended $(printf '%s\n' "${close_times[@]}" | sort -n |
+  awk '{t[NR] = $1} END {printf "%d ms (median) to %d ms (longest)", t[int((NR + 1) / 2)], t[NR]}') after the close request"

@@ -134,6 +134,27 @@ close_and_wait_for_exit() {
   return 1
 }
 
+# close_and_time_exit [SECONDS]: as close_and_wait_for_exit, and sets
+# `close_ms` to how long the program took to end after the window server had
+# the request (polled every 10 ms).
+close_and_time_exit() {
+  close_window || return 1
+  local sent now i
+  sent="$(date +%s%N)"
+  for (( i = 0; i < ${1:-3} * 100; i++ )); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      now="$(date +%s%N)"
+      close_ms=$(( (now - sent) / 1000000 ))
+      wait "$program_pid"
+      status=$?
+      program_pid=""
+      return 0
+    fi
+    sleep 0.01
+  done
+  return 1
+}
+
 # stop_all: ends whatever of the above still runs.
 stop_all() {
   [ -n "${program_pid:-}" ] && kill "$program_pid" 2>/dev/null
