@@ -33,13 +33,21 @@ cleanup() {
 trap cleanup EXIT
 
 # Root is fine as a per-user server when system mode is off; -n skips
-# default.pa so that only the null sink exists.
-# Its debug log tells of every underrun of the player's stream.
+# default.pa so that no sink exists until the null sink is loaded. Its
+# debug log tells of every underrun of the player's stream.
 pulseaudio -D -n --system=false --disallow-exit --exit-idle-time=-1 --disable-shm=true \
   --log-level=debug --log-target=file:"$tmp/pulse.log" \
-  --load=module-native-protocol-unix \
-  --load="module-null-sink sink_name=nullsink rate=48000" || fail "pulseaudio did not start"
+  --load=module-native-protocol-unix || fail "pulseaudio did not start"
 wait_until 30 pactl info >/dev/null 2>&1 || fail "pulseaudio does not answer"
+
+# A server without a sink: no output device.
+coproc PROBE { exec "$probe" 2>"$tmp/probe.err"; }
+[ "$(probe_cmd init)" = "init 1" ] || fail "engine_init without a sink: $(cat "$tmp/probe.err")"
+[ "$(probe_cmd play)" = "play 0" ] || fail "engine_play without a sink"
+probe_quit
+echo "a server without a sink: init 1"
+
+pactl load-module module-null-sink sink_name=nullsink rate=48000 >/dev/null || fail "no null sink"
 pactl set-default-sink nullsink || fail "no null sink"
 
 capture="$tmp/monitor.raw" times="$tmp/monitor.times"
