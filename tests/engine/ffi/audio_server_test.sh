@@ -106,29 +106,43 @@ check_pause "start size"
 # A stall of the player: its threads stopped for 150 ms, longer than the
 # start buffer holds. The server reports the underflow, and the buffer
 # grows in place: one line, the same stream. A second stall of the same
-# length then passes without an underflow, and nothing grows again.
+# length then passes without an underflow, and nothing grows again. On a
+# busy machine the sound may already have underrun and grown the buffer
+# by now (on a short stall, one doubling): the stall then grows it from
+# there, unless it is at the cap already.
 underruns() { grep -c "Implicit underrun of 'Live output'" "$tmp/pulse.log"; }
 growth_lines() { grep -c '^audio output: after underruns the device buffer grew to ' "$tmp/probe.err"; }
-grown() { [ "$(growth_lines)" -ge 1 ]; }
+buffer_frames() {
+  sed -n -e 's/^audio thread: .*; device buffer \([0-9]*\) frames .*/\1/p' \
+    -e 's/^audio output: after underruns the device buffer grew to \([0-9]*\) frames .*/\1/p' \
+    "$tmp/probe.err" | tail -n 1
+}
 stall_player() { kill -STOP "$probe_pid"; sleep 0.15; kill -CONT "$probe_pid"; }
 stream="$(pactl list short sink-inputs)"
 [ "$(wc -l <<<"$stream")" -eq 1 ] || fail "expected one stream: $stream"
-before="$(underruns)"
-stall_player
-wait_until 20 grown || fail "no growth after a stall: $(cat "$tmp/probe.err")"
-[ "$(underruns)" -gt "$before" ] || fail "the server reported no underrun of the stall"
-sleep 2
-[ "$(growth_lines)" -eq 1 ] || fail "one stall grew the buffer more than once: $(cat "$tmp/probe.err")"
+grown_before="$(growth_lines)"
+[ "$grown_before" -eq 0 ] || echo "the machine's load grew the buffer to $(buffer_frames) frames before the stall"
+if [ "$(buffer_frames)" -lt 8192 ]; then
+  grown() { [ "$(growth_lines)" -gt "$grown_before" ]; }
+  before="$(underruns)"
+  stall_player
+  wait_until 20 grown || fail "no growth after a stall: $(cat "$tmp/probe.err")"
+  [ "$(underruns)" -gt "$before" ] || fail "the server reported no underrun of the stall"
+  sleep 2
+  [ "$(growth_lines)" -eq $(( grown_before + 1 )) ] ||
+    fail "one stall grew the buffer more than once: $(cat "$tmp/probe.err")"
+fi
 [ "$(pactl list short sink-inputs | awk '{print $1}')" = "$(awk '{print $1}' <<<"$stream")" ] ||
   fail "the stream was replaced: $(pactl list short sink-inputs)"
 buffer_us="$(pactl list sink-inputs | awk '/Buffer Latency/ {print $3 + 0}')"
 [ "$buffer_us" -ge 150000 ] || fail "the server holds $buffer_us us after the growth"
 echo "$(grep '^audio output: after underruns' "$tmp/probe.err")"
+grown_first="$(growth_lines)"
 before="$(underruns)"
 stall_player
 sleep 2
 [ "$(underruns)" -eq "$before" ] || fail "the second stall underran: $(tail -n 5 "$tmp/pulse.log")"
-[ "$(growth_lines)" -eq 1 ] || fail "the second stall grew the buffer: $(cat "$tmp/probe.err")"
+[ "$(growth_lines)" -eq "$grown_first" ] || fail "the second stall grew the buffer: $(cat "$tmp/probe.err")"
 echo "a second stall passed without underrun (the server holds $(( buffer_us / 1000 )) ms)"
 check_pause "after the growth"
 
