@@ -24,9 +24,10 @@ std::optional<std::uint32_t> StallGrowth::on_underflow(std::int64_t now) noexcep
   if (last_step_ && now - *last_step_ < kSameStallNs) return std::nullopt;
   std::int64_t stall = last_request_ ? now - *last_request_ : 0;
   if (now - longest_wait_at_ <= kRecentNs) stall = std::max(stall, longest_wait_);
-  const double stall_frames = static_cast<double>(stall) * frames_per_ns_;
+  // The stall seen is a lower bound: the next one may well be longer.
+  const double wanted_frames = 2.0 * static_cast<double>(stall) * frames_per_ns_;
   std::uint32_t grown = std::min(cap_, 2 * frames_);
-  while (grown < cap_ && grown < stall_frames) grown = std::min(cap_, 2 * grown);
+  while (grown < cap_ && grown < wanted_frames) grown = std::min(cap_, 2 * grown);
   last_step_ = now;
   return grown;
 }

@@ -1,8 +1,9 @@
 // When live output through a sound server grows its buffer. The server
 // tells of every underflow of the stream; the first one makes the buffer
 // grow by doublings, up to a cap: at least one, and as many as it takes to
-// hold the stall that caused it, so that the next stall of that length
-// passes. The stall is the longest wait between two of the server's
+// hold twice the stall that caused it, so that the next stall of that
+// length, or a little longer, passes. The stall is the longest wait
+// between two of the server's
 // requests for data shortly before the underflow, or since the last
 // request: the player's thread was held up, or the server did not pass its
 // requests on. Underflows within a second after a step belong to the same

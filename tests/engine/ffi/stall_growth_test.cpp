@@ -24,11 +24,14 @@ struct Case {
   std::vector<Event> events;
 };
 
-TEST(StallGrowth, TheFirstUnderflowGrowsTheBufferToHoldItsStallUpToTheCap) {
+TEST(StallGrowth, TheFirstUnderflowGrowsTheBufferToHoldTwiceItsStallUpToTheCap) {
   using E = Event;
   const Case cases[] = {
-      {"a short stall: one doubling", 2048, {{E::kRequests, 0, 1000}, {E::kUnderflow, 1060, 4096}}},
-      {"a 150 ms stall: doublings until 150 ms fit",
+      {"a short stall: one doubling", 2048, {{E::kRequests, 0, 1000}, {E::kUnderflow, 1030, 4096}}},
+      {"a stall of 60 ms: doublings until twice that fits",
+       2048,
+       {{E::kRequests, 0, 1000}, {E::kUnderflow, 1060, 8192}}},
+      {"a 150 ms stall: up to the cap",
        2048,
        {{E::kRequests, 0, 1000}, {E::kUnderflow, 1150, 8192}}},
       {"the stall seen in a late request before the report",
@@ -41,8 +44,8 @@ TEST(StallGrowth, TheFirstUnderflowGrowsTheBufferToHoldItsStallUpToTheCap) {
       {"underflows of the same stall make one step",
        2048,
        {{E::kRequests, 0, 1000},
-        {E::kUnderflow, 1060, 4096},
-        {E::kGranted, 1070, 4096},
+        {E::kUnderflow, 1030, 4096},
+        {E::kGranted, 1040, 4096},
         {E::kUnderflow, 1500, 0},
         {E::kRequests, 1500, 2100},
         {E::kUnderflow, 2100, 8192}}},
@@ -50,8 +53,8 @@ TEST(StallGrowth, TheFirstUnderflowGrowsTheBufferToHoldItsStallUpToTheCap) {
       {"a refused step: the next stall tries again",
        2048,
        {{E::kRequests, 0, 1000},
-        {E::kUnderflow, 1060, 4096},
-        {E::kGranted, 1070, 2048},
+        {E::kUnderflow, 1030, 4096},
+        {E::kGranted, 1040, 2048},
         {E::kUnderflow, 1300, 0},
         {E::kRequests, 1300, 3000},
         {E::kUnderflow, 3040, 4096}}},
