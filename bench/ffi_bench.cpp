@@ -22,6 +22,7 @@ constexpr std::uint32_t kFloats = static_cast<std::uint32_t>(kSeconds * 48000.0f
 // The shared engine with a generated four-voice sound; no output device.
 void prepare_engine() {
   static const bool ready = [] {
+    setenv("PULSE_SERVER", "unix:/nonexistent/murmel-bench", 1);
     setenv("SDL_AUDIODRIVER", "murmel-bench-none", 1);
     engine_init();
     return engine_generate_random(2024, 4, 0) == 0;

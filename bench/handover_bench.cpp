@@ -95,7 +95,9 @@ bool raise_to_realtime_priority() {
 void BM_HandOverAgainstTheCallback(benchmark::State& state) {
   const auto loads = static_cast<std::uint64_t>(state.range(0));
   const auto inits_every = static_cast<std::uint64_t>(state.range(1));
-  setenv("SDL_AUDIODRIVER", "murmel-bench-none", 1);  // no device: this thread is the device
+  // No device: this thread is the device.
+  setenv("PULSE_SERVER", "unix:/nonexistent/murmel-bench", 1);
+  setenv("SDL_AUDIODRIVER", "murmel-bench-none", 1);
   engine_init();
   if (engine_generate_random(1, 4, 0) != 0) {
     state.SkipWithError("no engine");

@@ -1,5 +1,6 @@
 // Live output on the default device. The rest of the engine sees only these
-// functions; which audio library serves them stays in audio_output.cpp.
+// functions: they play through the PulseAudio client library wherever a
+// PulseAudio server answers (PipeWire's included), else through SDL2.
 #pragma once
 
 #include <cstddef>
@@ -23,16 +24,21 @@ std::optional<std::uint32_t> default_output_rate();
 std::uint32_t requested_buffer_frames(std::uint32_t sample_rate) noexcept;
 std::uint32_t largest_buffer_frames(std::uint32_t sample_rate) noexcept;
 
-// Opens and starts a two-channel float32 stream on the default device at
-// `sample_rate`, kept running until the process ends. Returns the failure
-// text, or nothing on success. Once the device thread has run, it is moved
-// to the highest priority the system grants, and one line on standard
-// error says which. Stream errors afterwards go to standard error as one
-// line each; losing the device pauses the stream for good. After
-// underruns close together the stream is opened again with a buffer twice
-// as large, up to largest_buffer_frames, with one line on standard error
-// each time.
+// Opens and starts the process's one two-channel float32 stream on the
+// default device at `sample_rate`, kept running until the process ends.
+// Returns the failure text, or nothing on success. The thread that calls
+// `fill` is moved to the highest priority the system grants, and one line
+// on standard error says which. Stream errors afterwards go to standard
+// error as one line each; losing the device silences the stream for good.
+// After underruns the buffer grows, up to largest_buffer_frames, with one
+// line on standard error each time.
 std::optional<std::string> start_output_stream(std::uint32_t sample_rate, FillCallback fill);
+
+// Told each time the play flag is set. Where the stream can, it drops what
+// the server still holds when playing stops, so that a pause is heard at
+// once, and plays fresh data when it starts again. Never called from the
+// fill callback; may wait for one fill to end.
+void follow_play_flag(bool playing) noexcept;
 
 // Frames per device buffer of the running stream, as the device granted
 // them; 0 before a stream runs.

@@ -148,12 +148,12 @@ int32_t engine_init(void) {
 }
 
 int32_t engine_play(void) {
-  set_playing(true);
+  set_play_flag(true);
   return kOk;
 }
 
 int32_t engine_pause(void) {
-  set_playing(false);
+  set_play_flag(false);
   return kOk;
 }
 

@@ -54,6 +54,13 @@ void fill_device_buffer(float* samples, std::size_t count) noexcept {
   fill_device_buffer(samples, count, 0);
 }
 
+void set_play_flag(bool playing) noexcept {
+  // The flag first: once the stream follows, what it asks for is rendered
+  // by the new state.
+  set_playing(playing);
+  audio_output::follow_play_flag(playing);
+}
+
 std::int64_t steady_now_ns() noexcept {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::steady_clock::now().time_since_epoch())

@@ -27,6 +27,10 @@ std::uint32_t output_sample_rate() noexcept;
 // nothing on success.
 std::optional<std::string> start_audio_stream(std::uint32_t sample_rate) noexcept;
 
+// Sets the play flag and lets the running stream follow it: a pause drops
+// what the sound server still holds, playing again starts from fresh data.
+void set_play_flag(bool playing) noexcept;
+
 // Steady-clock nanoseconds, the clock of the heard taps.
 std::int64_t steady_now_ns() noexcept;
 

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "engine/audio_output/audio_output.h"
 #include "engine/ffi/heard_taps.h"
 #include "engine/ffi/live_output.h"
 #include "ffi_fixture.h"
@@ -69,6 +71,34 @@ TEST(Stress, ExportsAgainstTheDeviceCallback) {
   device.join();
   engine_pause();
   EXPECT_GT(buffers.load(), 0);
+}
+
+// SDL2's stream grows by opening a larger one in place of the running one,
+// while the application's calls go on. Run in a process of its own with
+// SDL's disk driver writing to /dev/null and a pause between its buffers
+// longer than a buffer lasts (SDL_DISKAUDIODELAY), so that every buffer
+// comes late: underruns, as on a machine that stalls the sound.
+TEST(SdlGrowth, ALargerStreamTakesTheRunningOnesPlace) {
+  ASSERT_EQ(engine_init(), 0);
+  ASSERT_EQ(engine_generate_random(1, 4, 0), 0);
+  engine_play();
+  const std::uint32_t start = tonalith::audio_output::running_buffer_frames();
+  ASSERT_GT(start, 0u);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::vector<float> wave(128);
+  for (int round = 0; tonalith::audio_output::running_buffer_frames() == start &&
+                      std::chrono::steady_clock::now() < deadline;
+       ++round) {
+    EXPECT_EQ(
+        engine_set_global_param("master_pitch", 0.5f + 0.01f * static_cast<float>(round % 50)), 0);
+    EXPECT_EQ(engine_get_waveform(wave.data(), 128), 128);
+    if (round % 50 == 0) {
+      EXPECT_EQ(engine_mutate(static_cast<std::uint64_t>(round), 0.2f), 0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_GT(tonalith::audio_output::running_buffer_frames(), start);
+  engine_pause();
 }
 
 // The hand-over of built graphs and fresh engines: loads, mutations and
