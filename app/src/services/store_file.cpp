@@ -14,31 +14,15 @@
 
 namespace {
 
-// The system's text for an error number, as strerror gives it.
-QString systemError(int error) {
-  return QString::fromStdString(std::generic_category().message(error));
-}
-
 bool fail(QString* error, int errorNumber) {
-  *error = systemError(errorNumber);
+  *error = systemErrorText(errorNumber);
   return false;
 }
 
-// Writes all of `bytes` to `fd`, going on after a short write or a signal.
+// Writes one piece; after an earlier piece failed, nothing more.
 bool writeAll(int fd, QByteArrayView bytes, QString* error) {
-  if (!error->isEmpty()) return false;  // an earlier piece failed
-  const char* data = bytes.data();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return fail(error, errno);
-    }
-    data += written;
-    left -= written;
-  }
-  return true;
+  if (!error->isEmpty()) return false;
+  return writeAllTo(fd, bytes) || fail(error, errno);
 }
 
 // Opens a new file beside `path` that no other file has taken.
@@ -78,6 +62,25 @@ bool writeInPlace(const QByteArray& path, const PieceMaker& make, QString* error
 }
 
 }  // namespace
+
+QString systemErrorText(int errorNumber) {
+  return QString::fromStdString(std::generic_category().message(errorNumber));
+}
+
+bool writeAllTo(int fd, QByteArrayView bytes) {
+  const char* data = bytes.data();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= written;
+  }
+  return true;
+}
 
 bool readWholeFile(const QString& path, QByteArray* bytes, QString* error) {
   QFile file(path);
@@ -184,7 +187,7 @@ bool writeFileAtomicallyInPieces(const QString& path, const PieceMaker& make, QS
   }
   if (failure == 0) return true;
   ::unlink(temporary.constData());
-  *error = failure < 0 ? writeError : systemError(failure);
+  *error = failure < 0 ? writeError : systemErrorText(failure);
   return false;
 }
 

@@ -47,6 +47,13 @@ class FileWorker {
   QThreadPool _pool;
 };
 
+// The system's text for an error number, as strerror gives it.
+QString systemErrorText(int errorNumber);
+
+// Writes all of `bytes` to `fd`, going on after a short write or a signal.
+// On failure returns false with errno set.
+bool writeAllTo(int fd, QByteArrayView bytes);
+
 // Reads the whole file at `path`. On failure returns false with `error` set
 // to the reason.
 bool readWholeFile(const QString& path, QByteArray* bytes, QString* error);

@@ -1,5 +1,7 @@
 #include "app/src/services/unreadable_file.h"
 
+#include "app/src/services/store_file.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,10 +18,6 @@ namespace {
 
 const QString keptPrefix = QStringLiteral("snapshots-unreadable-");
 
-QString systemError(int error) {
-  return QString::fromStdString(std::generic_category().message(error));
-}
-
 // The names to try in turn: the time now, then with -2, -3, … after it.
 QString keptName(const QString& stamp, int attempt) {
   return keptPrefix + stamp + (attempt > 1 ? QStringLiteral("-%1").arg(attempt) : QString()) +
@@ -28,21 +26,6 @@ QString keptName(const QString& stamp, int attempt) {
 
 QString stampNow() {
   return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-}
-
-bool writeAll(int fd, QByteArrayView bytes) {
-  const char* data = bytes.data();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    left -= written;
-  }
-  return true;
 }
 
 // A copy kept before with exactly these bytes.
@@ -76,15 +59,17 @@ QString keepCopyAside(const QString& path, QByteArrayView bytes, QString* error)
     const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
-      *error = QStringLiteral("cannot keep the unreadable snapshots.json: ") + systemError(errno);
+      *error =
+          QStringLiteral("cannot keep the unreadable snapshots.json: ") + systemErrorText(errno);
       return {};
     }
     int failure = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) failure = errno;
+    if (!writeAllTo(fd, bytes) || ::fsync(fd) != 0) failure = errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
     if (failure != 0) {
       ::unlink(target.constData());
-      *error = QStringLiteral("cannot keep the unreadable snapshots.json: ") + systemError(failure);
+      *error =
+          QStringLiteral("cannot keep the unreadable snapshots.json: ") + systemErrorText(failure);
       return {};
     }
     // The copy's name reaches the disk before any later write of the list.
